@@ -1,0 +1,5 @@
+#pragma once
+
+// The whole program: platform start, graphics, the meter until Esc, text mode
+// again, exit code 0. Never returns.
+[[noreturn]] void VolGaugeMain();

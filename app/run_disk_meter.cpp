@@ -1,0 +1,22 @@
+#include "app/run_disk_meter.h"
+
+#include "app/main_screen.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "ui/layout.h"
+
+void RunDiskMeter() {
+  const ShortString start_directory = CurrentDirectory();
+  char drive_letter = StartDriveLetter();
+  const int32_t meter_right = GetMaxX() - MeterRightMargin;
+  DrawFixedLayout(meter_right);
+  CheckDocumentation();
+  int16_t drive_number = DriveNumberOf(drive_letter);
+  while (drive_number != EscDriveNumber) {
+    DrawPassHead(drive_letter, meter_right);
+    // The body of a pass, the statistics and the meter, goes here.
+    drive_letter = ReadDriveKey();
+    drive_number = DriveNumberOf(drive_letter);
+  }
+  ChangeDirectory(start_directory);
+}

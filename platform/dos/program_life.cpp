@@ -1,0 +1,15 @@
+// Start and end of the service layers.
+#include "platform/dos.h"
+#include "platform/graphics/graphics_state.h"
+#include "platform/dos/keyboard_state.h"
+#include "platform/machine.h"
+
+void StartPlatform() {
+  ResetKeyboard();
+  ResetGraphics();
+  MachineStart();
+}
+
+void EndProgram(uint8_t exit_code) { MachineExit(exit_code); }
+
+uint16_t EquipmentWord() { return MachineEquipmentWord(); }

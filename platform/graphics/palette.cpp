@@ -1,0 +1,47 @@
+#include "platform/graphics/palette.h"
+
+namespace {
+
+// The default 16-colour palette of EGA and VGA.
+constexpr Rgb Colour16[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+constexpr Rgb WhiteOnBlack[2] = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}};
+// Monochrome monitors show a green phosphor; EGA mono keeps off, normal, dim, intense.
+constexpr Rgb GreenPhosphor[2] = {{0x00, 0x00, 0x00}, {0x4C, 0xFF, 0x6A}};
+constexpr Rgb EgaMono[4] = {
+    {0x00, 0x00, 0x00}, {0x33, 0xAA, 0x47}, {0x1A, 0x55, 0x24}, {0x4C, 0xFF, 0x6A}};
+
+}  // namespace
+
+uint16_t PaletteSize(VideoLayout layout) {
+  switch (layout) {
+    case VideoLayout::Ega640x200:
+    case VideoLayout::Ega640x350:
+    case VideoLayout::Vga640x480:
+      return 16;
+    case VideoLayout::EgaMono640x350:
+      return 4;
+    default:
+      return 2;
+  }
+}
+
+Rgb PaletteColour(VideoLayout layout, uint8_t colour) {
+  colour = static_cast<uint8_t>(colour % PaletteSize(layout));
+  switch (layout) {
+    case VideoLayout::Ega640x200:
+    case VideoLayout::Ega640x350:
+    case VideoLayout::Vga640x480:
+      return Colour16[colour];
+    case VideoLayout::EgaMono640x350:
+      return EgaMono[colour];
+    case VideoLayout::Herc720x348:
+      return GreenPhosphor[colour];
+    default:
+      return WhiteOnBlack[colour];
+  }
+}

@@ -1,0 +1,79 @@
+#include "platform/graphics/raster.h"
+
+#include "platform/graphics.h"
+#include "platform/graphics/graphics_state.h"
+
+void RasterSpan(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
+  const GraphicsState& g = Graphics();
+  if (!g.active) return;
+  if (x1 > x2) {
+    const int32_t t = x1;
+    x1 = x2, x2 = t;
+  }
+  const int32_t max_x = g.mode.width - 1;
+  const int32_t max_y = g.mode.height - 1;
+  if (y < 0 || y > max_y || x2 < 0 || x1 > max_x) return;
+  if (x1 < 0) x1 = 0;
+  if (x2 > max_x) x2 = max_x;
+  MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
+                   colour);
+}
+
+void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) {
+  // Bresenham over every octant; pixels of one row are handed on as one span.
+  const int32_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+  const int32_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
+  const int32_t step_x = x2 > x1 ? 1 : -1;
+  const int32_t step_y = y2 > y1 ? 1 : -1;
+  int32_t error = dx - dy;
+  int32_t x = x1, y = y1;
+  int32_t run_start = x;
+  for (;;) {
+    if (x == x2 && y == y2) break;
+    const int32_t twice = 2 * error;
+    int32_t next_x = x, next_y = y;
+    if (twice > -dy) error -= dy, next_x += step_x;
+    if (twice < dx) error += dx, next_y += step_y;
+    if (next_y != y) {
+      RasterSpan(y, run_start, x, colour);
+      run_start = next_x;
+    }
+    x = next_x, y = next_y;
+  }
+  RasterSpan(y, run_start, x, colour);
+}
+
+void SetColor(uint16_t colour) { Graphics().colour = colour; }
+
+void SetFillStyle(uint16_t pattern, uint16_t colour) {
+  Graphics().fill_pattern = pattern;
+  Graphics().fill_colour = colour;
+}
+
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const GraphicsState& g = Graphics();
+  if (!g.active) return;
+  DrawCall call;
+  call.kind = DrawKind::Line;
+  call.x1 = x1, call.y1 = y1, call.x2 = x2, call.y2 = y2;
+  call.colour = g.colour;
+  MachineNoteDrawCall(call);
+  RasterLine(x1, y1, x2, y2, ModeColour(g.colour));
+}
+
+void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const GraphicsState& g = Graphics();
+  if (!g.active) return;
+  DrawCall call;
+  call.kind = DrawKind::Bar;
+  call.x1 = x1, call.y1 = y1, call.x2 = x2, call.y2 = y2;
+  call.colour = g.fill_colour;
+  MachineNoteDrawCall(call);
+  // Only solid and empty fills are drawn; every other pattern fills solid.
+  const uint8_t colour = g.fill_pattern == EmptyFill ? 0 : ModeColour(g.fill_colour);
+  int32_t top = y1, bottom = y2;
+  if (top > bottom) top = y2, bottom = y1;
+  if (top < 0) top = 0;
+  if (bottom > g.mode.height - 1) bottom = g.mode.height - 1;
+  for (int32_t y = top; y <= bottom; ++y) RasterSpan(y, x1, x2, colour);
+}

@@ -1,0 +1,62 @@
+// Making the built-in images known. The first registration of a driver or
+// font number wins; a damaged image is refused with its own code.
+#include "platform/graphics.h"
+#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/image_format.h"
+
+namespace f = image_format;
+
+namespace {
+
+// Every glyph offset and every stroke op must lie inside the image, so that
+// the renderer can trust it.
+bool GlyphsInBounds(const uint8_t* bytes) {
+  const size_t end = f::ReadU16(bytes, 5) - 2;
+  const size_t count = bytes[f::FontCountOffset];
+  if (f::FontGlyphTableOffset + 2 * count > end) return false;
+  for (size_t i = 0; i < count; ++i) {
+    size_t at = f::ReadU16(bytes, f::FontGlyphTableOffset + 2 * i) + 1;
+    for (;;) {
+      if (at >= end) return false;
+      if (bytes[at] == f::OpEnd) break;
+      if (at + 3 > end) return false;
+      at += 3;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t RegisterBGIdriver(const void* image) {
+  GraphicsState& g = Graphics();
+  const auto* bytes = static_cast<const uint8_t*>(image);
+  if (bytes == nullptr || !f::IsIntact(bytes, "VGDR", f::DriverImageCapacity) ||
+      bytes[f::DriverModeCountOffset] == 0 || bytes[f::DriverModeCountOffset] > f::MaxDriverModes) {
+    g.result = grInvalidDriver;
+    return grInvalidDriver;
+  }
+  if (g.driver_count == MaxRegisteredDrivers) {
+    g.result = grError;
+    return grError;
+  }
+  g.drivers[g.driver_count++] = bytes;
+  // The driver number of its first mode names the family it serves.
+  return bytes[f::DriverModesOffset];
+}
+
+int16_t RegisterBGIfont(const void* image) {
+  GraphicsState& g = Graphics();
+  const auto* bytes = static_cast<const uint8_t*>(image);
+  if (bytes == nullptr || !f::IsIntact(bytes, "VGFN", f::FontImageCapacity) ||
+      !GlyphsInBounds(bytes)) {
+    g.result = grInvalidFont;
+    return grInvalidFont;
+  }
+  if (g.font_count == MaxRegisteredFonts) {
+    g.result = grError;
+    return grError;
+  }
+  g.fonts[g.font_count++] = bytes;
+  return bytes[f::FontNumberOffset];
+}

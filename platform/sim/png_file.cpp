@@ -1,0 +1,81 @@
+#include "platform/sim/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/graphics/palette.h"
+
+namespace sim {
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+}  // namespace
+
+bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& error) {
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    error = "cannot write " + path;
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = "cannot encode " + path;
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, screen.width, screen.height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int colours = PaletteSize(screen.layout);
+  png_color palette[16];
+  for (int i = 0; i < colours; ++i) {
+    const Rgb rgb = PaletteColour(screen.layout, static_cast<uint8_t>(i));
+    palette[i] = {rgb.r, rgb.g, rgb.b};
+  }
+  png_set_PLTE(png, info, palette, colours);
+  png_write_info(png, info);
+  for (int y = 0; y < screen.height; ++y)
+    png_write_row(png, screen.pixels.data() + static_cast<size_t>(y) * screen.width);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool ReadScreenPng(const std::string& path, Screen& screen, std::string& error) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = "cannot read " + path;
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = "cannot decode " + path;
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+      png_get_bit_depth(png, info) != 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = path + " is not an 8-bit palette PNG";
+    return false;
+  }
+  screen.width = static_cast<int>(png_get_image_width(png, info));
+  screen.height = static_cast<int>(png_get_image_height(png, info));
+  screen.pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
+  for (int y = 0; y < screen.height; ++y)
+    png_read_row(png, screen.pixels.data() + static_cast<size_t>(y) * screen.width, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,425 @@
+// The simulated PC behind machine.h: one instance, reset for every run.
+#include "platform/sim/sim_pc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+#include "app/program_entry.h"
+#include "platform/graphics/images/images.h"
+
+namespace sim {
+namespace {
+
+struct ProgramExit {
+  int code;
+};
+struct KeysRanOut {};
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string ToStd(const ShortString& text) { return std::string(text.chars, text.length); }
+
+ShortString ToShort(const std::string& text) {
+  ShortString result;
+  for (char c : text) Append(result, c);
+  return result;
+}
+
+// A path as DOS keeps it: upper case, "X:\A\B" (the root is "X:\").
+std::string Canonical(char drive, const std::vector<std::string>& parts) {
+  std::string path{drive, ':', '\\'};
+  for (size_t i = 0; i < parts.size(); ++i) path += (i ? "\\" : "") + parts[i];
+  return path;
+}
+
+struct DriveState {
+  SimDrive config;
+  size_t size_queries = 0;
+  size_t free_queries = 0;
+  std::vector<std::string> current;  // directory parts below the root
+};
+
+struct Pc {
+  SimConfig config;
+  SimRecord record;
+  std::map<char, DriveState> drives;
+  std::set<std::string> dirs;
+  std::set<std::string> files;
+  char current_drive = 'C';
+  std::deque<KeyPress> keys;
+  std::optional<Screen> screen;  // while graphics mode is on
+};
+
+Pc* pc = nullptr;
+
+Pc& The() { return *pc; }
+
+// Splits a DOS path into drive and parts, relative to that drive's current
+// directory; nullopt when the drive does not exist.
+std::optional<std::pair<char, std::vector<std::string>>> Resolve(const std::string& raw) {
+  std::string path = Upper(raw);
+  char drive = The().current_drive;
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = path[0];
+    path = path.substr(2);
+  }
+  auto found = The().drives.find(drive);
+  if (found == The().drives.end()) return std::nullopt;
+  std::vector<std::string> parts;
+  if (path.empty() || path[0] != '\\') parts = found->second.current;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return std::make_pair(drive, parts);
+}
+
+void AddDirectoryWithParents(const std::string& path) {
+  if (auto resolved = Resolve(path)) {
+    auto parts = resolved->second;
+    while (!parts.empty()) {
+      The().dirs.insert(Canonical(resolved->first, parts));
+      parts.pop_back();
+    }
+  }
+}
+
+DriveState* DriveFor(uint8_t drive) {
+  const char letter = drive == 0 ? The().current_drive : static_cast<char>('A' + drive - 1);
+  if (drive > 26) return nullptr;
+  auto found = The().drives.find(letter);
+  return found == The().drives.end() ? nullptr : &found->second;
+}
+
+// The k-th size (or free) query of a drive answers from its k-th pair.
+int64_t Answer(uint8_t drive, bool size) {
+  DriveState* state = DriveFor(drive);
+  if (state == nullptr || !state->config.ready || state->config.answers.empty()) return -1;
+  size_t& queries = size ? state->size_queries : state->free_queries;
+  const auto& answers = state->config.answers;
+  const auto& pair = answers[std::min(queries, answers.size() - 1)];
+  ++queries;
+  return size ? pair.first : pair.second;
+}
+
+std::string EscapedText(const ShortString& text) {
+  std::string out;
+  for (uint8_t i = 0; i < text.length; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 32 || c > 126) {
+      static const char* hex = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+DisplayHardware HardwareOf(Adapter adapter) {
+  DisplayHardware hw;
+  switch (adapter) {
+    case Adapter::Cga:
+    case Adapter::Att:  // answers every probe as a CGA would
+      hw.kind = DisplayKind::Cga;
+      break;
+    case Adapter::Mcga:
+      hw.kind = DisplayKind::Mcga;
+      break;
+    case Adapter::Ega:
+      hw = {DisplayKind::Ega, 256, 9, false};
+      break;
+    case Adapter::Ega64:
+      hw = {DisplayKind::Ega, 64, 9, false};
+      break;
+    case Adapter::EgaMono:
+      hw = {DisplayKind::Ega, 256, 11, true};
+      break;
+    case Adapter::Vga:
+      hw.kind = DisplayKind::Vga;
+      break;
+    case Adapter::Herc:
+      hw.kind = DisplayKind::Hercules;
+      break;
+    case Adapter::Pc3270:
+      hw.kind = DisplayKind::Pc3270;
+      break;
+    case Adapter::None:
+      break;
+  }
+  return hw;
+}
+
+uint8_t* ImageBytes(BuiltIn image, size_t& size) {
+  switch (image) {
+    case BuiltIn::Cga: size = sizeof CgaDriverImage; return CgaDriverImage.bytes;
+    case BuiltIn::EgaVga: size = sizeof EgaVgaDriverImage; return EgaVgaDriverImage.bytes;
+    case BuiltIn::Herc: size = sizeof HercDriverImage; return HercDriverImage.bytes;
+    case BuiltIn::Att: size = sizeof AttDriverImage; return AttDriverImage.bytes;
+    case BuiltIn::Pc3270: size = sizeof Pc3270DriverImage; return Pc3270DriverImage.bytes;
+    case BuiltIn::Small: size = sizeof SmallFontImage; return SmallFontImage.bytes;
+  }
+  size = 0;
+  return nullptr;
+}
+
+// Flips one byte of a built-in image for the length of a run.
+class DamagedImage {
+ public:
+  explicit DamagedImage(std::optional<BuiltIn> image) {
+    if (!image) return;
+    size_t size = 0;
+    bytes_ = ImageBytes(*image, size);
+    bytes_[DamagedOffset] ^= 0xFF;
+  }
+  ~DamagedImage() {
+    if (bytes_ != nullptr) bytes_[DamagedOffset] ^= 0xFF;
+  }
+  DamagedImage(const DamagedImage&) = delete;
+  DamagedImage& operator=(const DamagedImage&) = delete;
+
+ private:
+  static constexpr size_t DamagedOffset = 9;  // inside the name, covered by the checksum
+  uint8_t* bytes_ = nullptr;
+};
+
+void SetUp(Pc& machine, const SimConfig& config) {
+  machine.config = config;
+  for (const auto& [letter, drive] : config.drives) machine.drives[letter].config = drive;
+  const std::string cwd = Upper(config.cwd);
+  machine.current_drive = cwd.size() >= 2 && cwd[1] == ':' ? cwd[0] : 'C';
+  // The start drive exists; without answers of its own it cannot be read.
+  if (!machine.drives.count(machine.current_drive))
+    machine.drives[machine.current_drive].config.ready = false;
+  for (const auto& dir : config.dirs) AddDirectoryWithParents(dir);
+  AddDirectoryWithParents(cwd);
+  for (const auto& file : config.files) {
+    if (auto resolved = Resolve(file)) {
+      machine.files.insert(Canonical(resolved->first, resolved->second));
+      auto parent = resolved->second;
+      if (!parent.empty()) parent.pop_back();
+      if (!parent.empty()) AddDirectoryWithParents(Canonical(resolved->first, parent));
+    }
+  }
+  if (auto resolved = Resolve(cwd)) machine.drives[resolved->first].current = resolved->second;
+  machine.keys.assign(config.keys.begin(), config.keys.end());
+}
+
+}  // namespace
+
+std::optional<Adapter> AdapterNamed(const std::string& name) {
+  static const std::map<std::string, Adapter> names = {
+      {"cga", Adapter::Cga},         {"mcga", Adapter::Mcga}, {"ega", Adapter::Ega},
+      {"ega64", Adapter::Ega64},     {"egamono", Adapter::EgaMono}, {"vga", Adapter::Vga},
+      {"herc", Adapter::Herc},       {"att", Adapter::Att},   {"pc3270", Adapter::Pc3270},
+      {"none", Adapter::None}};
+  auto found = names.find(name);
+  if (found == names.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<BuiltIn> BuiltInNamed(const std::string& name) {
+  static const std::map<std::string, BuiltIn> names = {
+      {"cga", BuiltIn::Cga},       {"egavga", BuiltIn::EgaVga}, {"herc", BuiltIn::Herc},
+      {"att", BuiltIn::Att},       {"pc3270", BuiltIn::Pc3270}, {"small", BuiltIn::Small}};
+  auto found = names.find(name);
+  if (found == names.end()) return std::nullopt;
+  return found->second;
+}
+
+SimRecord RunOnSim(const SimConfig& config) {
+  Pc machine;
+  pc = &machine;
+  SetUp(machine, config);
+  {
+    DamagedImage damage(config.damage);
+    try {
+      VolGaugeMain();
+    } catch (const ProgramExit& exit) {
+      machine.record.exit_code = exit.code;
+    } catch (const KeysRanOut&) {
+      machine.record.keys_ran_out = true;
+      machine.record.exit_code = 3;
+    }
+  }
+  if (machine.screen) machine.record.last_graphics = machine.screen;
+  machine.record.final_drive = machine.current_drive;
+  machine.record.final_dir = Canonical(machine.current_drive,
+                                       machine.drives[machine.current_drive].current);
+  pc = nullptr;
+  return std::move(machine.record);
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+// ---- machine.h ----------------------------------------------------------------
+
+DisplayHardware MachineDisplayHardware() { return HardwareOf(The().config.adapter); }
+
+bool MachineEnterGraphics(const VideoMode& mode) {
+  Screen screen;
+  screen.layout = mode.layout;
+  screen.width = mode.width;
+  screen.height = mode.height;
+  screen.pixels.assign(static_cast<size_t>(mode.width) * mode.height, 0);
+  The().screen = std::move(screen);
+  return true;
+}
+
+void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+  Screen& screen = *The().screen;
+  std::fill_n(screen.pixels.begin() + static_cast<ptrdiff_t>(y) * screen.width + x1, x2 - x1 + 1,
+              colour);
+}
+
+void MachineLeaveGraphics() {
+  The().record.last_graphics = The().screen;
+  The().record.graphics_left = true;
+  The().screen.reset();
+}
+
+void MachineNoteDrawCall(const DrawCall& call) {
+  std::string line;
+  switch (call.kind) {
+    case DrawKind::Line:
+    case DrawKind::Bar:
+      line = (call.kind == DrawKind::Line ? "line " : "bar ") + std::to_string(call.x1) + " " +
+             std::to_string(call.y1) + " " + std::to_string(call.x2) + " " +
+             std::to_string(call.y2) + " " + std::to_string(call.colour);
+      break;
+    case DrawKind::Text:
+      line = "text " + std::to_string(call.x1) + " " + std::to_string(call.y1) + " " +
+             std::to_string(call.colour) + " \"" + EscapedText(*call.text) + "\"";
+      break;
+  }
+  The().record.draws.push_back(std::move(line));
+}
+
+void MachineNoteDosCall(const DosCall& call) {
+  std::string line;
+  switch (call.service) {
+    case DosService::DiskSize:
+      line = "size " + std::to_string(call.drive) + " -> " + std::to_string(call.result);
+      break;
+    case DosService::DiskFree:
+      line = "free " + std::to_string(call.drive) + " -> " + std::to_string(call.result);
+      break;
+    case DosService::ChangeDirectory:
+      line = "chdir " + ToStd(*call.text) + " -> " + std::to_string(call.result);
+      break;
+    case DosService::CurrentDirectory:
+      line = "getdir -> " + ToStd(*call.text);
+      break;
+  }
+  The().record.dos.push_back(std::move(line));
+}
+
+int64_t MachineDiskSize(uint8_t drive) { return Answer(drive, true); }
+int64_t MachineDiskFree(uint8_t drive) { return Answer(drive, false); }
+
+void MachineSelectDrive(uint8_t drive0) {
+  const char letter = static_cast<char>('A' + drive0);
+  if (drive0 < 26 && The().drives.count(letter)) The().current_drive = letter;
+}
+
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().current_drive - 'A'); }
+
+ShortString MachineCurrentDirectory(uint8_t drive) {
+  DriveState* state = DriveFor(drive);
+  if (state == nullptr) return ShortString{};
+  return ToShort(Canonical('X', state->current).substr(3));
+}
+
+int16_t MachineChangeDirectory(const ShortString& path) {
+  constexpr int16_t PathNotFound = 3;
+  auto resolved = Resolve(ToStd(path));
+  if (!resolved) return PathNotFound;
+  const auto& [drive, parts] = *resolved;
+  if (!parts.empty() && !The().dirs.count(Canonical(drive, parts))) return PathNotFound;
+  The().drives[drive].current = parts;
+  return 0;
+}
+
+int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
+  constexpr int16_t FileNotFound = 2;
+  constexpr uint16_t Archive = 0x20;
+  auto resolved = Resolve(ToStd(path));
+  if (!resolved || resolved->second.empty()) return FileNotFound;
+  const std::string canonical = Canonical(resolved->first, resolved->second);
+  if (The().dirs.count(canonical)) {
+    attributes = AttributeDirectory;
+    return 0;
+  }
+  if (The().files.count(canonical)) {
+    attributes = Archive;
+    return 0;
+  }
+  return FileNotFound;
+}
+
+ShortString MachineCommandTail() {
+  std::string tail;
+  for (const auto& argument : The().config.program_arguments) tail += " " + argument;
+  return ToShort(tail);
+}
+
+bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
+  const auto& env = The().config.env;
+  if (index >= env.size()) return false;
+  entry = ToShort(env[index]);
+  return true;
+}
+
+void MachineNoteKeyRead() {
+  if (The().screen) The().record.screens.push_back(*The().screen);
+}
+
+KeyPress MachineWaitKey() {
+  if (The().keys.empty()) throw KeysRanOut{};
+  const KeyPress key = The().keys.front();
+  The().keys.pop_front();
+  return key;
+}
+
+bool MachineBreakPending() { return false; }
+
+void MachineSpeakerOn(uint16_t frequency_hz, uint16_t /*divisor*/) {
+  The().record.sound.push_back("on " + std::to_string(frequency_hz));
+}
+
+void MachineSpeakerOff() {
+  The().record.sound.push_back("off");
+}
+
+void MachineDelay(uint16_t ms) {
+  The().record.clock_ms += ms;
+  The().record.sound.push_back("delay " + std::to_string(ms));
+}
+
+void MachineStart() {}
+
+void MachineConsoleWrite(const ShortString& text) { The().record.console += ToStd(text); }
+
+uint16_t MachineEquipmentWord() { return The().config.equipment; }
+
+void MachineExit(uint8_t exit_code) { throw ProgramExit{exit_code}; }

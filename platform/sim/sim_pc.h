@@ -1,0 +1,70 @@
+#pragma once
+// A simulated PC: the machine under the unchanged program for tests and for
+// the volgauge-sim runner. Describe the PC with SimConfig, run the program with
+// RunOnSim and read what a person would have seen and heard in SimRecord.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace sim {
+
+enum class Adapter { Cga, Mcga, Ega, Ega64, EgaMono, Vga, Herc, Att, Pc3270, None };
+std::optional<Adapter> AdapterNamed(const std::string& name);
+
+enum class BuiltIn { Cga, EgaVga, Herc, Att, Pc3270, Small };
+std::optional<BuiltIn> BuiltInNamed(const std::string& name);
+
+struct SimDrive {
+  bool ready = true;
+  // The k-th size and free queries answer the k-th pair; the last one repeats.
+  std::vector<std::pair<int64_t, int64_t>> answers;
+};
+
+struct SimConfig {
+  Adapter adapter = Adapter::Vga;
+  uint16_t equipment = 0;
+  std::map<char, SimDrive> drives;  // 'A' to 'Z'
+  std::string cwd = "C:\\";
+  std::vector<std::string> dirs;
+  std::vector<std::string> files;
+  std::vector<std::string> env;  // "NAME=value"
+  std::vector<KeyPress> keys;
+  std::optional<BuiltIn> damage;
+  std::vector<std::string> program_arguments;
+};
+
+struct Screen {
+  VideoLayout layout = VideoLayout::Vga640x480;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // colour numbers as the mode stores them
+
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct SimRecord {
+  int exit_code = 0;
+  bool keys_ran_out = false;
+  std::string console;              // exactly as written
+  std::vector<Screen> screens;      // one at every key read
+  std::optional<Screen> last_graphics;  // the screen as graphics mode was left (or is now)
+  bool graphics_left = false;       // the program gave the display back to text mode
+  std::vector<std::string> sound;   // "on HZ", "off", "delay MS"
+  std::vector<std::string> draws;   // "line ...", "bar ...", "text ..."
+  std::vector<std::string> dos;     // "size D -> N", "free D -> N", "chdir ...", "getdir -> ..."
+  char final_drive = 'C';
+  std::string final_dir;            // "C:\UTIL"
+  uint64_t clock_ms = 0;            // the virtual clock at the end
+};
+
+// Runs the whole program once on a fresh PC. Never throws for bad programs:
+// the record tells how it ended.
+SimRecord RunOnSim(const SimConfig& config);
+
+}  // namespace sim

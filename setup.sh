@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Everything needed to try VolGauge: installs what is missing, builds, and runs it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+scripts/build.sh build
+mkdir -p out
+# A sample PC: VGA, one diskette drive A: (empty), a hard disk C: and a missing D:.
+build/volgauge-sim --adapter vga --equipment 0x0001 \
+  --drive A=notready --drive C=42991616,12156928 --drive D=notready \
+  --keys "a d Esc" --screens out/sample --sound out/sample-sound.txt
+echo "The screens of the sample run are out/sample-1.png to out/sample-3.png; its sound is out/sample-sound.txt."

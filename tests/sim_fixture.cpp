@@ -1,0 +1,73 @@
+#include "tests/sim_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/sim/png_file.h"
+
+namespace test {
+
+namespace {
+// Splits like a shell would for our purposes: blanks separate, double quotes group.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+}  // namespace
+
+sim::SimRecord Run(const std::string& arguments) {
+  sim::RunnerOptions options;
+  std::string error;
+  const bool parsed = sim::ParseRunnerOptions(Words(arguments), options, error);
+  EXPECT_TRUE(parsed) << error;
+  return sim::RunOnSim(options.config);
+}
+
+std::string CompareWithGolden(const sim::Screen& screen, const std::string& name) {
+  const std::string path = std::string(VOLGAUGE_GOLDEN_DIR) + "/" + name + ".png";
+  std::string error;
+  const char* update = std::getenv("VOLGAUGE_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    if (!sim::WriteScreenPng(path, screen, error)) return error;
+    return "";
+  }
+  sim::Screen golden;
+  if (!sim::ReadScreenPng(path, golden, error)) return error;
+  if (golden.width != screen.width || golden.height != screen.height) {
+    std::ostringstream out;
+    out << name << ": golden is " << golden.width << "x" << golden.height << ", screen is "
+        << screen.width << "x" << screen.height;
+    return out.str();
+  }
+  size_t differing = 0;
+  std::ostringstream first;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x)
+      if (screen.At(x, y) != golden.At(x, y) && differing++ == 0)
+        first << " first at (" << x << ", " << y << "): golden " << int(golden.At(x, y))
+              << ", screen " << int(screen.At(x, y));
+  if (differing == 0) return "";
+  std::ostringstream out;
+  out << name << ": " << differing << " pixels differ;" << first.str();
+  return out.str();
+}
+
+}  // namespace test

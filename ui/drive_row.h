@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/short_string.h"
+#include "ui/panel_style.h"
+
+// Diskette drives fitted, from the BIOS equipment word: 1 to 4 (2 when none are flagged).
+uint8_t FloppyCount();
+
+// Makes the label's drive ("C:") current and, if DOS accepts it, draws its
+// button with the label at (x, y).
+void DrawDriveButton(int16_t x, int16_t y, const ShortString& label, PanelStyle style);
+
+// Buttons for every drive from A: to Z: that DOS accepts, the one named by
+// `letter` sunken. Leaves the last accepted drive current.
+void DrawDriveRow(char letter);
