@@ -1,6 +1,8 @@
 #include "app/run_disk_meter.h"
 
+#include "app/disk_statistics.h"
 #include "app/main_screen.h"
+#include "app/usage_meter.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "ui/layout.h"
@@ -14,7 +16,8 @@ void RunDiskMeter() {
   int16_t drive_number = DriveNumberOf(drive_letter);
   while (drive_number != EscDriveNumber) {
     DrawPassHead(drive_letter, meter_right);
-    // The body of a pass, the statistics and the meter, goes here.
+    const int32_t used_percent = ShowDiskStatistics(drive_letter, drive_number, meter_right);
+    AnimateUsageMeter(used_percent, meter_right);
     drive_letter = ReadDriveKey();
     drive_number = DriveNumberOf(drive_letter);
   }

@@ -1,0 +1,7 @@
+#pragma once
+#include <cstdint>
+
+// Asks DOS for the drive's size and free space, shows the three byte counts
+// and the two percentages, or the missing-disk message with a beep and a fresh
+// drive row. Returns the used share in whole per cent for the meter.
+int32_t ShowDiskStatistics(char drive_letter, int16_t drive_number, int32_t meter_right);
