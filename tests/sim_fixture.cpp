@@ -33,12 +33,43 @@ std::vector<std::string> Words(const std::string& text) {
 }
 }  // namespace
 
-sim::SimRecord Run(const std::string& arguments) {
+namespace {
+sim::SimConfig Described(const std::string& arguments) {
   sim::RunnerOptions options;
   std::string error;
   const bool parsed = sim::ParseRunnerOptions(Words(arguments), options, error);
   EXPECT_TRUE(parsed) << error;
-  return sim::RunOnSim(options.config);
+  return options.config;
+}
+}  // namespace
+
+sim::SimRecord Run(const std::string& arguments) { return sim::RunOnSim(Described(arguments)); }
+
+sim::SimRecord RunRoutine(const std::string& arguments, const std::function<void()>& routine) {
+  return sim::RunOnSim(Described(arguments), routine);
+}
+
+std::vector<std::string> DrawnTexts(const sim::SimRecord& record) {
+  std::vector<std::string> texts;
+  for (const auto& line : record.draws) {
+    if (line.rfind("text ", 0) != 0) continue;
+    const size_t quote = line.find('"');
+    texts.push_back(line.substr(quote + 1, line.size() - quote - 2));
+  }
+  return texts;
+}
+
+std::vector<std::string> DrawsStartingWith(const sim::SimRecord& record, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (const auto& line : record.draws)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+size_t SoundCount(const sim::SimRecord& record, const std::string& line) {
+  size_t count = 0;
+  for (const auto& event : record.sound) count += event == line;
+  return count;
 }
 
 std::string CompareWithGolden(const sim::Screen& screen, const std::string& name) {

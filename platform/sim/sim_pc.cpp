@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "app/program_entry.h"
+#include "platform/dos.h"
 #include "platform/graphics/images/images.h"
 
 namespace sim {
@@ -245,14 +246,17 @@ std::optional<BuiltIn> BuiltInNamed(const std::string& name) {
   return found->second;
 }
 
-SimRecord RunOnSim(const SimConfig& config) {
+SimRecord RunOnSim(const SimConfig& config) { return RunOnSim(config, [] { VolGaugeMain(); }); }
+
+SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine) {
   Pc machine;
   pc = &machine;
   SetUp(machine, config);
   {
     DamagedImage damage(config.damage);
     try {
-      VolGaugeMain();
+      StartPlatform();
+      routine();
     } catch (const ProgramExit& exit) {
       machine.record.exit_code = exit.code;
     } catch (const KeysRanOut&) {

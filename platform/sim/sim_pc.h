@@ -3,6 +3,7 @@
 // the volgauge-sim runner. Describe the PC with SimConfig, run the program with
 // RunOnSim and read what a person would have seen and heard in SimRecord.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -66,5 +67,8 @@ struct SimRecord {
 // Runs the whole program once on a fresh PC. Never throws for bad programs:
 // the record tells how it ended.
 SimRecord RunOnSim(const SimConfig& config);
+// Runs `routine` instead of the whole program, on a PC whose platform layers
+// have been started; for tests of single routines.
+SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine);
 
 }  // namespace sim

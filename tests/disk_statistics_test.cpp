@@ -1,0 +1,107 @@
+// The figures of one pass: which query each comes from, where they are drawn,
+// and the missing-disk path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "tests/sim_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The raised captions in the centre panel and the sunken side labels, as the
+// draw log has them (the text itself, drawn one pixel up and left).
+Lines FigureTexts(const sim::SimRecord& record) {
+  Lines lines;
+  for (const auto& line : record.draws)
+    if (line.rfind("text 238 ", 0) == 0 || line.rfind("text -1 49 ", 0) == 0 ||
+        line.rfind("text 468 49 ", 0) == 0)
+      lines.push_back(line);
+  return lines;
+}
+
+TEST(DiskStatistics, SixQueriesEachPairFeedingItsOwnFigure) {
+  // Used share from the first pair, free share from the second, bytes from the third.
+  const auto record = test::Run("--drive C=1000,250/8000,3000/1457664,532480 --keys Esc");
+  Lines disk;
+  for (const auto& q : record.dos)
+    if (q.rfind("size", 0) == 0 || q.rfind("free", 0) == 0) disk.push_back(q);
+  EXPECT_EQ(disk, (Lines{"size 3 -> 1000", "free 3 -> 250", "size 3 -> 8000", "free 3 -> 3000",
+                         "size 3 -> 1457664", "free 3 -> 532480"}));
+  EXPECT_EQ(FigureTexts(record),
+            (Lines{"text 238 198 15 \"   1,457,664 Disk Size.\"",
+                   "text 238 218 15 \"     925,184 bytes used.\"",
+                   "text 238 238 15 \"     532,480 bytes free.\"",
+                   "text -1 49 0 \"          75% used.\"",
+                   "text 468 49 0 \"          38% free.\""}));
+}
+
+TEST(DiskStatistics, PositionsFollowTheScreenSize) {
+  const auto record = test::Run("--adapter herc --drive C=100,50 --keys Esc");
+  // Herc: GetMaxX 719, GetMaxY 347; the text lands one pixel up and left.
+  const auto texts = test::DrawsStartingWith(record, "text 278 ");
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].substr(0, 13), "text 278 132 ");
+  EXPECT_EQ(test::DrawsStartingWith(record, "text 548 49 ").size(), 1u);  // MeterRight - 141
+}
+
+TEST(DiskStatistics, BigAmountsAndAZeroSizedDriveAreShown) {
+  const auto big = test::DrawnTexts(test::Run("--drive C=2147450880,1073725440 --keys Esc"));
+  EXPECT_NE(std::find(big.begin(), big.end(), "2,147,450,880 Disk Size."), big.end());
+  // Beyond 32 bits: a drive of several terabytes is shown with its true figures.
+  const auto huge = test::DrawnTexts(test::Run("--drive C=4000000000000,1000000000000 --keys Esc"));
+  EXPECT_NE(std::find(huge.begin(), huge.end(), "4,000,000,000,000 Disk Size."), huge.end());
+  EXPECT_NE(std::find(huge.begin(), huge.end(), "          75% used."), huge.end());
+
+  const auto zero = test::Run("--drive C=0,0 --keys Esc");
+  const auto texts = test::DrawnTexts(zero);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "           0 Disk Size."), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "           0% used."), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "         100% free."), texts.end());
+  EXPECT_EQ(test::SoundCount(zero, "on 680"), 0u);
+}
+
+TEST(DiskStatistics, MissingDiskShowsMessageBeepsAndRedrawsTheRow) {
+  const auto record = test::Run("--drive C=1000,500 --drive D=notready --keys \"d Esc\"");
+  const auto texts = test::DrawnTexts(record);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Unformatted... or Missing Disk."), texts.end());
+  // No side label for D: only C:'s pass drew percentages.
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "          50% used."), 2);
+  // The beep exactly, once, and no click after it.
+  const std::vector<std::string> beep = {"on 140", "delay 40", "off", "delay 20",
+                                         "on 280", "delay 40", "off"};
+  ASSERT_GE(record.sound.size(), beep.size());
+  EXPECT_EQ(std::vector<std::string>(record.sound.end() - 7, record.sound.end()), beep);
+  EXPECT_EQ(test::SoundCount(record, "on 140"), 1u);
+  // The row is drawn three times: C:'s pass, D:'s pass head and D:'s error path.
+  size_t selections_of_a = 0;
+  for (const auto& q : record.dos) selections_of_a += q.rfind("chdir A: ", 0) == 0;
+  EXPECT_EQ(selections_of_a, 3u);
+  // The side labels stay erased and the track stays green.
+  const sim::Screen& screen = record.screens.at(1);
+  EXPECT_EQ(screen.At(31, 28), 2);
+  for (int x = 14; x <= 150; ++x) EXPECT_EQ(screen.At(x, 50), 7) << x;
+}
+
+TEST(DiskStatistics, AtSignShowsTheLastDriveOfTheRow) {
+  const auto record = test::Run("--drive C=1000,500 --drive D=4000,1000 --keys \"@ Esc\"");
+  const auto texts = test::DrawnTexts(record);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "@:"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "       4,000 Disk Size."), texts.end());
+  EXPECT_NE(std::find(record.dos.begin(), record.dos.end(), "size 0 -> 4000"), record.dos.end());
+}
+
+TEST(DiskStatistics, DriveByteIsTheLowEightBitsOfTheDriveNumber) {
+  // Code 0xC3 gives drive number 131, whose low byte is 131: no drive.
+  const auto record = test::Run("--drive C=1000,500 --keys \"0xC3 Esc\"");
+  EXPECT_NE(std::find(record.dos.begin(), record.dos.end(), "size 131 -> -1"), record.dos.end());
+  // A digit gives a negative drive number: "1" is -15, low byte 241.
+  const auto digit = test::Run("--drive C=1000,500 --keys \"1 Esc\"");
+  EXPECT_NE(std::find(digit.dos.begin(), digit.dos.end(), "size 241 -> -1"), digit.dos.end());
+}
+
+}  // namespace
