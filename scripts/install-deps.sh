@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libpng-dev)
+# The desktop machine and its end-to-end tests.
+packages+=(libsdl2-dev libmount-dev xvfb xdotool x11-utils imagemagick python3 xauth)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
