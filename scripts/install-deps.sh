@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libpng-dev)
 # The desktop machine and its end-to-end tests.
-packages+=(libsdl2-dev libmount-dev xvfb xdotool x11-utils imagemagick python3 xauth)
+packages+=(libsdl2-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
