@@ -1,0 +1,47 @@
+// The notice in the hint bar when the documentation file is found nowhere.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/sim_fixture.h"
+
+namespace {
+
+bool NoticeShown(const std::string& pc) {
+  const auto record = test::Run(pc + " --drive C=100,50 --keys Esc");
+  return !test::DrawsStartingWith(record, "text 338 439 ").empty();
+}
+
+TEST(Documentation, NoticeOnlyWhenTheFileIsFoundNowhere) {
+  const struct {
+    const char* pc;
+    bool notice;
+  } cases[] = {
+      {"", true},
+      {"--file C:\\VOLGAUGE.DOC", false},
+      {"--cwd C:\\UTIL --file C:\\UTIL\\volgauge.doc", false},
+      {"--cwd C:\\UTIL --file C:\\VOLGAUGE.DOC", true},  // not in the start directory
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env PATH=C:\\DOS;C:\\DOCS", false},
+      // The name looked for is upper-cased; the entries are taken as they are.
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env path=C:\\DOCS", true},
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env PATH=C:\\DOCS\\", false},
+      {"--file D:\\VOLGAUGE.DOC --drive D=1,1 --env PATH=D:", false},
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env PATH=C:\\DOS", true},
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env PATH=", true},
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env PATHS=C:\\DOCS", true},
+      {"--dir C:\\VOLGAUGE.DOC", true},  // a directory does not count
+      {"--dir C:\\DOCS\\VOLGAUGE.DOC --env PATH=C:\\DOCS", true},
+      {"--file C:\\DOCS\\VOLGAUGE.DOC --env PATH=;;C:\\DOCS;", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NoticeShown(c.pc), c.notice) << c.pc;
+}
+
+TEST(Documentation, NoticeEndsInsideTheHintBar) {
+  const auto record = test::Run("--drive C=100,50 --keys Esc");
+  const sim::Screen& screen = record.screens.at(0);
+  // The hint bar's face runs to x = 615; right of the notice it stays grey.
+  for (int y = 440; y <= 452; ++y)
+    for (int x = 600; x <= 615; ++x) ASSERT_EQ(screen.At(x, y), 7) << x << "," << y;
+}
+
+}  // namespace

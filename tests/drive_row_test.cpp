@@ -1,0 +1,156 @@
+// The drive button row and the screen elements it is made of.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/start_graphics.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "tests/sim_fixture.h"
+#include "ui/drive_row.h"
+#include "ui/panel.h"
+#include "ui/shadow_text.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The labels drawn by a row on a 640x480 screen (the text itself, not its
+// offset copy), with their style told by the text's colour: 15 raised, 0 sunken.
+Lines Buttons(const sim::SimRecord& record) {
+  Lines buttons;
+  for (const auto& text : test::DrawsStartingWith(record, "text "))
+    if (text.find(" 413 ") != std::string::npos) buttons.push_back(text);
+  return buttons;
+}
+
+TEST(DriveRow, OneDisketteDriveAndDrivesACD) {
+  char current = 0;
+  const auto record = test::RunRoutine(
+      "--equipment 0x0001 --drive A=notready --drive C=100,50 --drive D=100,50", [&] {
+        StartGraphics();
+        DrawDriveRow('c');
+        current = CurrentDirectory()[0];
+      });
+  // Raised A: and C:, then C: sunken, then raised D:; B: is passed over, E: to Z: fail.
+  EXPECT_EQ(Buttons(record), (Lines{"text 49 413 15 \"A:\"", "text 89 413 15 \"C:\"",
+                                    "text 89 413 0 \"C:\"", "text 109 413 15 \"D:\""}));
+  Lines tried;
+  for (const auto& line : record.dos)
+    if (line.rfind("chdir", 0) == 0) tried.push_back(line);
+  ASSERT_EQ(tried.size(), 26u);  // 25 letters, C: twice
+  EXPECT_EQ(tried[0], "chdir A: -> 0");
+  EXPECT_EQ(tried[1], "chdir C: -> 0");
+  EXPECT_EQ(tried[4], "chdir E: -> 15");
+  EXPECT_EQ(tried.back(), "chdir Z: -> 15");
+  EXPECT_EQ(current, 'D');
+  // Button squares: A: from (43, 409) to (63, 429).
+  const sim::Screen& screen = *record.last_graphics;
+  EXPECT_EQ(screen.At(43, 409), 0);
+  EXPECT_EQ(screen.At(63, 429), 0);
+  EXPECT_EQ(screen.At(70, 414), 0);  // nothing at B:'s place
+}
+
+TEST(DriveRow, WhichLetterIsSunken) {
+  const struct {
+    const char* equipment;
+    char letter;
+    const char* sunken;  // "" for none
+  } cases[] = {
+      {"0x0000", 'c', "C:"},  {"0x0000", 'C', "C:"}, {"0x0000", 'b', "B:"},
+      {"0x0001", 'b', ""},    {"0x0041", 'B', "B:"},  {"0x0000", 'x', ""},
+      {"0x0000", '@', ""},    {"0x0000", '3', ""},    {"0x0000", '\xC3', ""},
+  };
+  for (const auto& c : cases) {
+    const auto record = test::RunRoutine(std::string("--equipment ") + c.equipment +
+                                             " --drive A=notready --drive B=notready --drive C=1,1",
+                                         [&] {
+                                           StartGraphics();
+                                           DrawDriveRow(c.letter);
+                                         });
+    std::string sunken;
+    for (const auto& b : Buttons(record))
+      if (b.find(" 0 \"") != std::string::npos) sunken = b.substr(b.size() - 3, 2);
+    EXPECT_EQ(sunken, c.sunken) << c.equipment << " " << c.letter;
+  }
+}
+
+TEST(DriveRow, FloppyCountFromTheEquipmentWord) {
+  const struct {
+    uint16_t word;
+    uint8_t count;
+  } cases[] = {{0x0000, 2}, {0x0001, 1}, {0x0041, 2}, {0x0081, 3}, {0x00C1, 4}, {0xFF3E, 2}};
+  for (const auto& c : cases) {
+    uint8_t count = 0;
+    test::RunRoutine("--equipment " + std::to_string(c.word), [&] { count = FloppyCount(); });
+    EXPECT_EQ(count, c.count) << c.word;
+  }
+}
+
+TEST(DriveRow, RowEndsWithZAndNothingRightOf563) {
+  std::string drives;
+  for (char c = 'A'; c <= 'Z'; ++c) drives += std::string(" --drive ") + c + "=1,1";
+  const auto record = test::RunRoutine(drives, [] {
+    StartGraphics();
+    DrawDriveRow('z');
+  });
+  const sim::Screen& screen = *record.last_graphics;
+  EXPECT_EQ(screen.At(563, 429), 0);  // Z:'s outline
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 564; x < screen.width; ++x) ASSERT_EQ(screen.At(x, y), 0) << x << "," << y;
+}
+
+TEST(Panel, BevelsAndFaceByStyle) {
+  // On a 16-colour screen: outline 0, highlight and shadow by style, face 7.
+  for (PanelStyle style : {Raised, Sunken, PanelStyle{7}}) {
+    const auto record = test::RunRoutine("", [&] {
+      StartGraphics();
+      DrawPanel(100, 100, 20, 10, style);
+    });
+    const sim::Screen& s = *record.last_graphics;
+    const uint8_t light = style == Sunken ? 0 : 15;
+    const uint8_t dark = style == Sunken ? 15 : 0;
+    EXPECT_EQ(s.At(100, 100), 0);
+    EXPECT_EQ(s.At(110, 101), light);  // top bevel
+    EXPECT_EQ(s.At(102, 105), light);  // left bevel
+    EXPECT_EQ(s.At(110, 109), dark);   // bottom bevel
+    EXPECT_EQ(s.At(118, 105), dark);   // right bevel
+    EXPECT_EQ(s.At(119, 101), dark);   // the shadow lies on top at the corners
+    EXPECT_EQ(s.At(103, 105), 0);      // inner outline
+    EXPECT_EQ(s.At(110, 105), 7);      // face
+    EXPECT_EQ(s.At(121, 105), 0);      // nothing outside
+  }
+}
+
+TEST(Panel, WholeScreenPanelHasItsOutlineOnTheBorder) {
+  const auto record = test::RunRoutine("", [] {
+    StartGraphics();
+    DrawPanel(0, 0, GetMaxX(), GetMaxY(), Raised);
+  });
+  const sim::Screen& s = *record.last_graphics;
+  EXPECT_EQ(s.At(639, 479), 0);
+  EXPECT_EQ(s.At(320, 1), 15);
+  EXPECT_EQ(s.At(638, 240), 0);
+  EXPECT_EQ(s.At(320, 240), 7);
+}
+
+TEST(ShadowText, CopyOnlyOnSixteenColours) {
+  const auto vga = test::RunRoutine("", [] {
+    StartGraphics();
+    ShadowText(50, 60, Str("Hi"), Raised);
+    ShadowText(50, 80, Str("Hi"), Sunken);
+  });
+  EXPECT_EQ(test::DrawsStartingWith(vga, "text "),
+            (Lines{"text 50 60 0 \"Hi\"", "text 49 59 15 \"Hi\"", "text 50 80 15 \"Hi\"",
+                   "text 49 79 0 \"Hi\""}));
+  const auto cga = test::RunRoutine("--adapter cga", [] {
+    StartGraphics();
+    DrawPanel(0, 0, 100, 100, Raised);
+    ShadowText(50, 60, Str("Hi"), Raised);
+  });
+  EXPECT_EQ(test::DrawsStartingWith(cga, "text "), (Lines{"text 49 59 0 \"Hi\""}));
+}
+
+}  // namespace

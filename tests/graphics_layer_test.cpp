@@ -1,0 +1,193 @@
+// The graphics layer on its own: detection, registration, result codes and
+// messages, colour reduction and clipping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/graphics/detection.h"
+#include "platform/graphics/images/images.h"
+#include "tests/sim_fixture.h"
+
+namespace {
+
+std::string Text(const ShortString& s) { return std::string(s.chars, s.length); }
+
+TEST(GraphicsLayer, DetectionTable) {
+  const struct {
+    DisplayHardware hardware;
+    int16_t driver, mode;
+  } cases[] = {
+      {{DisplayKind::Cga, 0, 0, false}, CGA, 4},
+      {{DisplayKind::Mcga, 0, 0, false}, MCGA, 5},
+      {{DisplayKind::Ega, 256, 9, false}, EGA, 1},
+      {{DisplayKind::Ega, 128, 3, false}, EGA, 1},
+      {{DisplayKind::Ega, 256, 0, false}, EGA, 0},
+      {{DisplayKind::Ega, 256, 1, false}, EGA, 0},
+      {{DisplayKind::Ega, 256, 6, false}, EGA, 0},
+      {{DisplayKind::Ega, 256, 7, false}, EGA, 0},
+      {{DisplayKind::Ega, 64, 9, false}, EGA64, 0},
+      {{DisplayKind::Ega, 256, 11, true}, EGAMono, 3},
+      {{DisplayKind::Vga, 0, 0, false}, VGA, 2},
+      {{DisplayKind::Hercules, 0, 0, false}, HercMono, 0},
+      {{DisplayKind::Pc3270, 0, 0, false}, PC3270, 0},
+      {{DisplayKind::None, 0, 0, false}, grNotDetected, 0},
+  };
+  for (const auto& c : cases) {
+    const DetectedMode found = DetectGraph(c.hardware);
+    EXPECT_EQ(found.driver, c.driver) << int(c.hardware.kind) << " " << int(c.hardware.ega_switches);
+    EXPECT_EQ(found.mode, c.mode) << int(c.hardware.kind);
+  }
+}
+
+TEST(GraphicsLayer, ErrorMessages) {
+  const struct {
+    int16_t code;
+    const char* message;
+  } cases[] = {
+      {0, "No error"},
+      {-1, "(BGI) graphics not installed"},
+      {-2, "Graphics hardware not detected"},
+      {-3, "Device driver file not found ()"},
+      {-4, "Invalid device driver file ()"},
+      {-5, "Not enough memory to load driver"},
+      {-6, "Out of memory in scan fill"},
+      {-7, "Out of memory in flood fill"},
+      {-8, "Font file not found ()"},
+      {-9, "Not enough memory to load font"},
+      {-10, "Invalid graphics mode for selected driver"},
+      {-11, "Graphics error"},
+      {-12, "Graphics I/O error"},
+      {-13, "Invalid font file ()"},
+      {-14, "Invalid font number"},
+      {-15, "Graphics error (-15)"},
+      {-18, "Invalid version"},
+      {1, "Graphics error (1)"},
+      {-32768, "Graphics error (-32768)"},
+      {32767, "Graphics error (32767)"},
+  };
+  test::RunRoutine("", [&] {
+    for (const auto& c : cases) EXPECT_EQ(Text(GraphErrorMsg(c.code)), c.message) << c.code;
+  });
+}
+
+TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
+  test::RunRoutine("--adapter vga", [] {
+    ASSERT_EQ(RegisterBGIdriver(CgaDriverImage.bytes), CGA);
+    int16_t driver = Detect, mode = 7;
+    InitGraph(driver, mode, Str(""));
+    EXPECT_EQ(driver, VGA);
+    EXPECT_EQ(mode, 2);
+    const int16_t code = GraphResult();
+    EXPECT_EQ(code, grFileNotFound);
+    EXPECT_EQ(GraphResult(), grOk);  // read once, then cleared
+    EXPECT_EQ(Text(GraphErrorMsg(code)), "Device driver file not found (EGAVGA.BGI)");
+  });
+}
+
+TEST(GraphicsLayer, FontNotBuiltInIsLookedForOnDisk) {
+  test::RunRoutine("", [] {
+    ASSERT_GE(RegisterBGIdriver(EgaVgaDriverImage.bytes), 0);
+    int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, Str(""));
+    ASSERT_EQ(GraphResult(), grOk);
+    SetTextStyle(SmallFont, HorizDir, 4);
+    EXPECT_EQ(GraphResult(), grFontNotFound);
+    EXPECT_EQ(Text(GraphErrorMsg(grFontNotFound)), "Font file not found (LITT.CHR)");
+    SetTextStyle(11, HorizDir, 4);
+    EXPECT_EQ(GraphResult(), grInvalidFontNum);
+  });
+}
+
+TEST(GraphicsLayer, ColoursBeyondTheModeAreReduced) {
+  const struct {
+    const char* adapter;
+    uint16_t colour;
+    uint8_t stored;
+  } cases[] = {
+      {"cga", 7, 1}, {"cga", 0, 0}, {"herc", 256, 1}, {"egamono", 7, 3}, {"egamono", 2, 2},
+      {"egamono", 4, 0}, {"vga", 20, 4}, {"vga", 15, 15}, {"ega64", 18, 2},
+  };
+  for (const auto& c : cases) {
+    const auto record = test::RunRoutine(std::string("--adapter ") + c.adapter, [&] {
+      RegisterBGIdriver(CgaDriverImage.bytes);
+      RegisterBGIdriver(EgaVgaDriverImage.bytes);
+      RegisterBGIdriver(HercDriverImage.bytes);
+      int16_t driver = Detect, mode = 0;
+      InitGraph(driver, mode, Str(""));
+      SetFillStyle(SolidFill, c.colour);
+      Bar(10, 10, 12, 12);
+      SetColor(c.colour);
+      Line(20, 10, 20, 12);
+    });
+    ASSERT_TRUE(record.last_graphics.has_value()) << c.adapter;
+    EXPECT_EQ(record.last_graphics->At(11, 11), c.stored) << c.adapter << " " << c.colour;
+    EXPECT_EQ(record.last_graphics->At(20, 11), c.stored) << c.adapter << " " << c.colour;
+    EXPECT_EQ(record.draws.at(0), "bar 10 10 12 12 " + std::to_string(c.colour));
+  }
+}
+
+TEST(GraphicsLayer, DrawingIsClippedToTheScreen) {
+  const auto record = test::RunRoutine("--adapter cga", [] {
+    RegisterBGIdriver(CgaDriverImage.bytes);
+    int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, Str(""));
+    SetFillStyle(SolidFill, 1);
+    Bar(-100, -100, 10000, 5);           // covers the top rows, partly off screen
+    Bar(700, 300, 800, 400);             // wholly off screen
+    SetColor(1);
+    Line(-32768, 199, 32767, 199);       // the bottom row, end points far outside
+    Line(639, -500, 639, 500);           // the right column
+    Bar(20, 100, 10, 90);                // corners in either order
+  });
+  const sim::Screen& screen = *record.last_graphics;
+  int lit = 0;
+  for (uint8_t p : screen.pixels) lit += p;
+  EXPECT_EQ(screen.At(0, 0), 1);
+  EXPECT_EQ(screen.At(639, 5), 1);
+  EXPECT_EQ(screen.At(0, 6), 0);
+  EXPECT_EQ(screen.At(0, 199), 1);
+  EXPECT_EQ(screen.At(639, 100), 1);
+  EXPECT_EQ(screen.At(15, 95), 1);
+  EXPECT_EQ(lit, 640 * 6 + 640 + (200 - 7) + 11 * 11);
+}
+
+TEST(GraphicsLayer, TextIsPlacedByItsTopLeftCorner) {
+  const auto record = test::RunRoutine("", [] {
+    RegisterBGIdriver(EgaVgaDriverImage.bytes);
+    RegisterBGIfont(SmallFontImage.bytes);
+    int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, Str(""));
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetColor(15);
+    OutTextXY(100, 50, Str("H8g"));
+  });
+  const sim::Screen& screen = *record.last_graphics;
+  int top = 1000, bottom = -1, left = 1000;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x)
+      if (screen.At(x, y) == 15) {
+        top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x);
+      }
+  EXPECT_EQ(top, 50);     // capitals start on the given row
+  EXPECT_EQ(left, 100);
+  EXPECT_EQ(bottom, 58);  // 7 rows of capitals, 2 of descender
+}
+
+TEST(GraphicsLayer, DigitsAdvanceSixPixels) {
+  const auto record = test::RunRoutine("", [] {
+    RegisterBGIdriver(EgaVgaDriverImage.bytes);
+    RegisterBGIfont(SmallFontImage.bytes);
+    int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, Str(""));
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetColor(15);
+    OutTextXY(100, 50, Str("1"));
+    OutTextXY(200, 50, Str("01"));
+  });
+  const sim::Screen& screen = *record.last_graphics;
+  for (int y = 50; y < 59; ++y)
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(screen.At(100 + x, y), screen.At(206 + x, y)) << x << "," << y;
+}
+
+}  // namespace
