@@ -13,6 +13,16 @@ namespace {
 
 std::string Text(const ShortString& s) { return std::string(s.chars, s.length); }
 
+// Graphics on the default VGA with the Small font at its design size, drawing in white.
+void EnterVgaWithSmallFont() {
+  RegisterBGIdriver(EgaVgaDriverImage.bytes);
+  RegisterBGIfont(SmallFontImage.bytes);
+  int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, Str(""));
+  SetTextStyle(SmallFont, HorizDir, 4);
+  SetColor(15);
+}
+
 TEST(GraphicsLayer, DetectionTable) {
   const struct {
     DisplayHardware hardware;
@@ -154,12 +164,7 @@ TEST(GraphicsLayer, DrawingIsClippedToTheScreen) {
 
 TEST(GraphicsLayer, TextIsPlacedByItsTopLeftCorner) {
   const auto record = test::RunRoutine("", [] {
-    RegisterBGIdriver(EgaVgaDriverImage.bytes);
-    RegisterBGIfont(SmallFontImage.bytes);
-    int16_t driver = Detect, mode = 0;
-    InitGraph(driver, mode, Str(""));
-    SetTextStyle(SmallFont, HorizDir, 4);
-    SetColor(15);
+    EnterVgaWithSmallFont();
     OutTextXY(100, 50, Str("H8g"));
   });
   const sim::Screen& screen = *record.last_graphics;
@@ -176,12 +181,7 @@ TEST(GraphicsLayer, TextIsPlacedByItsTopLeftCorner) {
 
 TEST(GraphicsLayer, DigitsAdvanceSixPixels) {
   const auto record = test::RunRoutine("", [] {
-    RegisterBGIdriver(EgaVgaDriverImage.bytes);
-    RegisterBGIfont(SmallFontImage.bytes);
-    int16_t driver = Detect, mode = 0;
-    InitGraph(driver, mode, Str(""));
-    SetTextStyle(SmallFont, HorizDir, 4);
-    SetColor(15);
+    EnterVgaWithSmallFont();
     OutTextXY(100, 50, Str("1"));
     OutTextXY(200, 50, Str("01"));
   });

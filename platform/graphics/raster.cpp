@@ -43,6 +43,16 @@ void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) 
   RasterSpan(y, run_start, x, colour);
 }
 
+namespace {
+void NoteShape(DrawKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+  DrawCall call;
+  call.kind = kind;
+  call.x1 = x1, call.y1 = y1, call.x2 = x2, call.y2 = y2;
+  call.colour = colour;
+  MachineNoteDrawCall(call);
+}
+}  // namespace
+
 void SetColor(uint16_t colour) { Graphics().colour = colour; }
 
 void SetFillStyle(uint16_t pattern, uint16_t colour) {
@@ -53,22 +63,14 @@ void SetFillStyle(uint16_t pattern, uint16_t colour) {
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Graphics();
   if (!g.active) return;
-  DrawCall call;
-  call.kind = DrawKind::Line;
-  call.x1 = x1, call.y1 = y1, call.x2 = x2, call.y2 = y2;
-  call.colour = g.colour;
-  MachineNoteDrawCall(call);
+  NoteShape(DrawKind::Line, x1, y1, x2, y2, g.colour);
   RasterLine(x1, y1, x2, y2, ModeColour(g.colour));
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Graphics();
   if (!g.active) return;
-  DrawCall call;
-  call.kind = DrawKind::Bar;
-  call.x1 = x1, call.y1 = y1, call.x2 = x2, call.y2 = y2;
-  call.colour = g.fill_colour;
-  MachineNoteDrawCall(call);
+  NoteShape(DrawKind::Bar, x1, y1, x2, y2, g.fill_colour);
   // Only solid and empty fills are drawn; every other pattern fills solid.
   const uint8_t colour = g.fill_pattern == EmptyFill ? 0 : ModeColour(g.fill_colour);
   int32_t top = y1, bottom = y2;
