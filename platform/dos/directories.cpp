@@ -6,6 +6,17 @@ namespace {
 constexpr int16_t InvalidDrive = 15;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int16_t SelectDriveThenChange(const ShortString& path) {
+  if (path.length >= 2 && path[1] == ':' && IsLetter(path[0])) {
+    const uint8_t drive0 = static_cast<uint8_t>(UpperCase(path[0]) - 'A');
+    MachineSelectDrive(drive0);
+    if (MachineCurrentDrive() != drive0) return InvalidDrive;
+    // The drive stays selected; a bare "X:" asks for nothing more.
+    if (path.length == 2) return 0;
+  }
+  return MachineChangeDirectory(path);
+}
 }  // namespace
 
 ShortString CurrentDirectory() {
@@ -21,24 +32,11 @@ ShortString CurrentDirectory() {
   return text;
 }
 
-namespace {
-int16_t ChangeDirectoryUnnoted(const ShortString& path) {
-  if (path.length >= 2 && path[1] == ':' && IsLetter(path[0])) {
-    const uint8_t drive0 = static_cast<uint8_t>(UpperCase(path[0]) - 'A');
-    MachineSelectDrive(drive0);
-    if (MachineCurrentDrive() != drive0) return InvalidDrive;
-    // The drive stays selected; a bare "X:" asks for nothing more.
-    if (path.length == 2) return 0;
-  }
-  return MachineChangeDirectory(path);
-}
-}  // namespace
-
 int16_t ChangeDirectory(const ShortString& path) {
   DosCall call;
   call.service = DosService::ChangeDirectory;
   call.text = &path;
-  call.result = ChangeDirectoryUnnoted(path);
+  call.result = SelectDriveThenChange(path);
   MachineNoteDosCall(call);
   return static_cast<int16_t>(call.result);
 }
