@@ -1,0 +1,318 @@
+// The desktop machine behind machine.h. The program runs on the main thread;
+// every blocking primitive pumps the window's events while it waits, so the
+// window repaints, keys queue up and the picture is seen while it is drawn.
+#include "platform/host/host_machine.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+
+#include "platform/host/console.h"
+#include "platform/host/disk_query.h"
+#include "platform/host/dos_view.h"
+#include "platform/host/machine_clock.h"
+#include "platform/host/sdl_speaker.h"
+#include "platform/host/sdl_window.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+std::string ToStd(const ShortString& text) { return std::string(text.chars, text.length); }
+
+ShortString ToShort(const std::string& text) {
+  ShortString result;
+  for (char c : text) Append(result, c);
+  return result;
+}
+
+// A drive button as the program drew it: its panel's square.
+struct Button {
+  int x1, y1, x2, y2;
+};
+
+struct Host {
+  HostSetup setup;
+  std::optional<DosView> dos;
+  DiskQueries disks;
+  MachineClock clock;
+  Window window;
+  Speaker speaker;
+  bool video_started = false;
+  std::vector<uint8_t> screen;  // colour numbers of the current mode
+  VideoMode mode;
+  bool dirty = false;
+  double last_present_ms = -1e9;
+  std::deque<KeyPress> keys;
+  bool break_pending = false;
+  bool closed = false;  // the window was closed: every key read is Esc from now on
+  std::vector<std::string> environment;
+  // A successful change to "X:" followed by a bar and the text "X:" is a drive button.
+  char button_letter = 0;
+  std::optional<Button> button_bar;
+  std::map<char, Button> buttons;
+};
+
+Host* host_machine = nullptr;
+std::atomic<bool> interrupted{false};
+
+Host& The() { return *host_machine; }
+
+void Handle(const std::vector<WindowEvent>& events) {
+  Host& h = The();
+  for (const auto& event : events) {
+    switch (event.kind) {
+      case WindowEvent::Key:
+        h.keys.push_back(event.key);
+        break;
+      case WindowEvent::Break:
+        h.break_pending = true;
+        break;
+      case WindowEvent::Close:
+        h.closed = true;
+        h.window.Close();
+        h.speaker.Set(h.clock.NowMs(), 0);
+        break;
+      case WindowEvent::Click:
+        for (const auto& [letter, b] : h.buttons)
+          if (event.x >= b.x1 && event.x <= b.x2 && event.y >= b.y1 && event.y <= b.y2)
+            h.keys.push_back({static_cast<uint8_t>(letter), 0, false});
+        break;
+      case WindowEvent::Wake:
+        break;
+    }
+  }
+  if (interrupted.exchange(false)) h.break_pending = true;
+}
+
+void PresentIfDue(bool now) {
+  Host& h = The();
+  if (!h.window.IsOpen() || !h.dirty) return;
+  const double real = h.clock.RealMs();
+  if (!now && real - h.last_present_ms < 15) return;
+  h.window.Present();
+  h.dirty = false;
+  h.last_present_ms = real;
+}
+
+// Real time catches up with the machine, the window showing the drawing meanwhile.
+void CatchUp() {
+  Host& h = The();
+  if (h.closed) return;
+  for (double ahead = h.clock.AheadMs(); ahead > 0; ahead = h.clock.AheadMs()) {
+    PresentIfDue(false);
+    const int wait_ms = static_cast<int>(std::ceil(std::min(ahead, 15.0)));
+    if (h.window.IsOpen()) {
+      Handle(h.window.Wait(wait_ms));
+    } else {
+      usleep(static_cast<useconds_t>(wait_ms * 1000));
+    }
+  }
+}
+
+std::vector<std::string> DosEnvironment(const DosView& dos) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    if (text.rfind("PATH=", 0) == 0) text = "PATH=" + dos.DosSearchList(text.substr(5));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+}  // namespace
+
+void SetUpMachine(const HostSetup& setup) {
+  static Host machine;
+  host_machine = &machine;
+  machine.setup = setup;
+  std::error_code error;
+  const std::string cwd = std::filesystem::current_path(error).string();
+  machine.dos.emplace(setup.drives, error ? std::string("/") : cwd);
+  machine.environment = DosEnvironment(*machine.dos);
+}
+
+void NoteInterrupt() {
+  interrupted = true;
+  Window::Wake();
+}
+
+}  // namespace host
+
+using namespace host;
+
+// ---- machine.h ----------------------------------------------------------------
+
+DisplayHardware MachineDisplayHardware() {
+  Host& h = The();
+  if (h.setup.display.kind == DisplayKind::None) return {};
+  if (!h.video_started) h.video_started = Window::StartVideo();
+  return h.video_started ? h.setup.display : DisplayHardware{};
+}
+
+bool MachineEnterGraphics(const VideoMode& mode) {
+  Host& h = The();
+  h.mode = mode;
+  h.screen.assign(static_cast<size_t>(mode.width) * mode.height, 0);
+  h.buttons.clear();
+  h.last_present_ms = h.clock.RealMs();
+  return h.window.Open(mode, &h.screen);
+}
+
+void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+  Host& h = The();
+  std::fill_n(h.screen.begin() + static_cast<ptrdiff_t>(y) * h.mode.width + x1, x2 - x1 + 1,
+              colour);
+  h.dirty = true;
+  if (h.closed) return;
+  h.clock.Charge((x2 - x1 + 1) * DrawNsPerPixel / 1e6);
+  // Waiting for every few microseconds would only cost; a couple of ms is not seen.
+  if (h.clock.AheadMs() > 2) CatchUp();
+}
+
+void MachineLeaveGraphics() {
+  Host& h = The();
+  CatchUp();
+  h.window.Close();
+}
+
+void MachineNoteDrawCall(const DrawCall& call) {
+  Host& h = The();
+  if (h.button_letter == 0) return;
+  if (call.kind == DrawKind::Bar && !h.button_bar) {
+    // The panel's fill lies 4 pixels inside its square.
+    h.button_bar = Button{std::min(call.x1, call.x2) - 4, std::min(call.y1, call.y2) - 4,
+                          std::max(call.x1, call.x2) + 4, std::max(call.y1, call.y2) + 4};
+  } else if (call.kind == DrawKind::Text && h.button_bar) {
+    const ShortString& text = *call.text;
+    if (text.length == 2 && text[0] == h.button_letter && text[1] == ':')
+      h.buttons[h.button_letter] = *h.button_bar;
+    h.button_letter = 0;
+    h.button_bar.reset();
+  }
+}
+
+void MachineNoteDosCall(const DosCall& call) {
+  Host& h = The();
+  if (call.service != DosService::ChangeDirectory) return;
+  const ShortString& path = *call.text;
+  h.button_bar.reset();
+  h.button_letter = call.result == 0 && path.length == 2 && path[1] == ':' ? path[0] : 0;
+}
+
+namespace {
+DiskSpace SpaceOf(uint8_t drive) {
+  Host& h = The();
+  const char letter = drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' + drive - 1);
+  if (drive > 26 || !h.dos->HasDrive(letter)) return {};
+  return h.disks.Query(letter, h.dos->DriveDirectory(letter));
+}
+}  // namespace
+
+int64_t MachineDiskSize(uint8_t drive) { return SpaceOf(drive).size; }
+int64_t MachineDiskFree(uint8_t drive) { return SpaceOf(drive).free; }
+
+void MachineSelectDrive(uint8_t drive0) {
+  if (drive0 < 26) The().dos->SelectDrive(static_cast<char>('A' + drive0));
+}
+
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().dos->CurrentDrive() - 'A'); }
+
+ShortString MachineCurrentDirectory(uint8_t drive) {
+  if (drive > 26) return ShortString{};
+  return ToShort(The().dos->DosDirectory(drive == 0 ? 0 : static_cast<char>('A' + drive - 1)));
+}
+
+int16_t MachineChangeDirectory(const ShortString& path) {
+  return The().dos->ChangeDirectory(ToStd(path));
+}
+
+int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
+  return The().dos->FileAttributes(ToStd(path), attributes);
+}
+
+ShortString MachineCommandTail() {
+  std::string tail;
+  for (const auto& argument : The().setup.program_arguments) tail += " " + argument;
+  if (tail.size() > 126) tail.resize(126);  // what DOS keeps of a command line
+  return ToShort(tail);
+}
+
+bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
+  const auto& environment = The().environment;
+  if (index >= environment.size()) return false;
+  entry = ToShort(environment[index]);
+  return true;
+}
+
+void MachineNoteKeyRead() {
+  CatchUp();
+  PresentIfDue(true);
+}
+
+KeyPress MachineWaitKey() {
+  Host& h = The();
+  while (h.keys.empty() && !h.closed) {
+    if (h.break_pending) {
+      h.break_pending = false;
+      return {0, 0, true};
+    }
+    if (h.window.IsOpen()) {
+      Handle(h.window.Wait(-1));
+    } else {
+      usleep(20'000);  // no window, no keys: only Ctrl-C ends the wait
+      Handle({});
+    }
+  }
+  if (h.keys.empty()) return {27, 1, false};  // the window was closed: as Esc
+  const KeyPress key = h.keys.front();
+  h.keys.pop_front();
+  return key;
+}
+
+bool MachineBreakPending() {
+  Host& h = The();
+  Handle({});
+  const bool pending = h.break_pending;
+  h.break_pending = false;
+  return pending;
+}
+
+void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
+  Host& h = The();
+  if (!h.closed) h.speaker.Set(h.clock.NowMs(), divisor);
+}
+
+void MachineSpeakerOff() {
+  Host& h = The();
+  h.speaker.Set(h.clock.NowMs(), 0);
+}
+
+void MachineDelay(uint16_t ms) {
+  Host& h = The();
+  if (h.closed) return;
+  h.clock.Charge(ms);
+  CatchUp();
+}
+
+void MachineStart() { The().speaker.Open(The().clock.NowMs()); }
+
+void MachineConsoleWrite(const ShortString& text) { host::ConsoleWrite(ToStd(text)); }
+
+uint16_t MachineEquipmentWord() { return 0; }  // no diskette drives
+
+void MachineExit(uint8_t exit_code) {
+  Host& h = The();
+  h.speaker.Close(h.closed ? 0 : 1000);
+  h.window.Close();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Workers stuck in a dead filesystem must not hold the end up.
+  std::_Exit(exit_code);
+}

@@ -1,0 +1,75 @@
+// volgauge: the program in a window on the desktop, on the real drives.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/program_entry.h"
+#include "platform/host/drive_map.h"
+#include "platform/host/host_machine.h"
+#include "platform/host/settings.h"
+
+namespace {
+
+constexpr int SettingError = 1;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Ctrl-C arrives here, on a thread of its own, instead of killing the program.
+void WatchInterrupts() {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);  // every later thread inherits it
+  std::thread([interrupt] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&interrupt, &signal) == 0) host::NoteInterrupt();
+    }
+  }).detach();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto line = host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!line) {
+    std::cerr << "volgauge: " << error << " (volgauge --help tells the usage)\n";
+    return SettingError;
+  }
+  if (line->help) {
+    std::cout << host::UsageText;
+    return 0;
+  }
+  if (line->version) {
+    std::cout << host::VersionText;
+    return 0;
+  }
+  host::HostSetup setup;
+  setup.program_arguments = line->program_arguments;
+  const auto display = host::AdapterHardware(Environment("VOLGAUGE_ADAPTER"), error);
+  if (!display) {
+    std::cerr << "volgauge: " << error << '\n';
+    return SettingError;
+  }
+  setup.display = *display;
+  if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
+    const auto parsed = host::ParseDriveSetting(drives, error);
+    if (!parsed) {
+      std::cerr << "volgauge: " << error << '\n';
+      return SettingError;
+    }
+    for (const auto& drive : *parsed) setup.drives[drive.letter] = drive.directory;
+  } else {
+    setup.drives = host::DrivesFromMounts(host::ReadMountTable());
+  }
+  WatchInterrupts();
+  host::SetUpMachine(setup);
+  VolGaugeMain();
+}

@@ -1,0 +1,173 @@
+#include "platform/host/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/palette.h"
+#include "platform/host/key_table.h"
+#include "platform/host/picture.h"
+
+namespace host {
+
+namespace {
+Uint32 WakeEventType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+}  // namespace
+
+struct Window::State {
+  SDL_Window* window = nullptr;
+  VideoMode mode;
+  const std::vector<uint8_t>* pixels = nullptr;
+  Uint32 palette[16] = {};
+  std::vector<Uint32> argb;  // one window-sized picture, converted to the window's format
+  bool fullscreen = false;
+};
+
+Window::Window() : state_(std::make_unique<State>()) {}
+Window::~Window() { Close(); }
+
+bool Window::StartVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL: fast start, little memory
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+  WakeEventType();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
+void Window::Wake() {
+  SDL_Event event{};
+  event.type = WakeEventType();
+  SDL_PushEvent(&event);
+}
+
+bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
+  Close();
+  State& s = *state_;
+  s.mode = mode;
+  s.pixels = pixels;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb rgb = PaletteColour(mode.layout, static_cast<uint8_t>(c));
+    s.palette[c] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
+  }
+  s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              mode.width, PictureHeightFor(mode.width), SDL_WINDOW_RESIZABLE);
+  if (s.window == nullptr) return false;
+  SDL_StartTextInput();
+  Present();
+  return true;
+}
+
+void Window::Close() {
+  if (state_->window != nullptr) SDL_DestroyWindow(state_->window);
+  state_->window = nullptr;
+}
+
+bool Window::IsOpen() const { return state_->window != nullptr; }
+
+void Window::Present() {
+  State& s = *state_;
+  if (s.window == nullptr || s.pixels == nullptr) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (surface == nullptr) return;
+  const int w = surface->w, h = surface->h;
+  s.argb.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+  const PictureRect picture = FitPicture(w, h);
+  const int screen_w = s.mode.width, screen_h = s.mode.height;
+  std::vector<int> columns(static_cast<size_t>(picture.w));
+  for (int x = 0; x < picture.w; ++x) columns[x] = NearestSource(x, picture.w, screen_w);
+  for (int y = 0; y < picture.h; ++y) {
+    const uint8_t* row = s.pixels->data() +
+                         static_cast<size_t>(NearestSource(y, picture.h, screen_h)) * screen_w;
+    Uint32* out = s.argb.data() + static_cast<size_t>(picture.y + y) * w + picture.x;
+    for (int x = 0; x < picture.w; ++x) out[x] = s.palette[row[columns[x]] & 15];
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, s.argb.data(), w * 4, surface->format->format,
+                    surface->pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(s.window);
+}
+
+std::vector<WindowEvent> Window::Wait(int timeout_ms) {
+  std::vector<WindowEvent> happened;
+  State& s = *state_;
+  SDL_Event event;
+  bool have = timeout_ms < 0 ? SDL_WaitEvent(&event) == 1
+                             : SDL_WaitEventTimeout(&event, timeout_ms) == 1;
+  for (; have; have = SDL_PollEvent(&event) == 1) {
+    switch (event.type) {
+      case SDL_QUIT:
+        happened.push_back({WindowEvent::Close, {}, 0, 0});
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+          happened.push_back({WindowEvent::Close, {}, 0, 0});
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          Present();
+        break;
+      case SDL_KEYDOWN: {
+        const auto scancode = event.key.keysym.scancode;
+        const uint16_t mods = event.key.keysym.mod;
+        if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+            (mods & KMOD_ALT)) {
+          s.fullscreen = !s.fullscreen;
+          SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          Present();
+          break;
+        }
+        if (IsCtrlBreak(scancode, mods)) {
+          happened.push_back({WindowEvent::Break, {}, 0, 0});
+          break;
+        }
+        if (auto key = KeyWithoutText(scancode, event.key.keysym.sym, mods)) {
+          happened.push_back({WindowEvent::Key, *key, 0, 0});
+          // Some keys with Ctrl or Alt still come with text: it is not a second key.
+          SDL_Event next;
+          if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+              next.type == SDL_TEXTINPUT)
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        // Plain ASCII only: the program's font has no other characters.
+        for (const char* c = event.text.text; *c != '\0'; ++c) {
+          const auto code = static_cast<unsigned char>(*c);
+          if (code >= 32 && code < 127)
+            happened.push_back({WindowEvent::Key, {code, 0, false}, 0, 0});
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && s.window != nullptr) {
+          int w = 0, h = 0;
+          SDL_GetWindowSize(s.window, &w, &h);
+          const PictureRect picture = FitPicture(w, h);
+          const int px = event.button.x - picture.x, py = event.button.y - picture.y;
+          if (px >= 0 && py >= 0 && px < picture.w && py < picture.h)
+            happened.push_back({WindowEvent::Click, {}, NearestSource(px, picture.w, s.mode.width),
+                                NearestSource(py, picture.h, s.mode.height)});
+        }
+        break;
+      default:
+        if (event.type == WakeEventType()) happened.push_back({WindowEvent::Wake, {}, 0, 0});
+        break;
+    }
+  }
+  return happened;
+}
+
+}  // namespace host
