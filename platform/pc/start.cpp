@@ -4,10 +4,9 @@
 // DOS loads a .COM at PSP:0100h with CS = DS = ES = SS = PSP and SP near FFFEh.
 // FLAGS bits 12-15: always set on an 8086/186, always clear on a 286 in real
 // mode, writable on a 386 or later.
-#include "app/program_entry.h"
-
-extern "C" [[noreturn]] void VolGaugeStart() { VolGaugeMain(); }
-
+//
+// The start-up ends by calling ComMain(), which must not return: VOLGAUGE.COM's
+// is in program_main.cpp; the DOS-side test helpers bring their own.
 asm(R"(
         .pushsection .text.start,"ax"
         .code16
@@ -56,7 +55,7 @@ _start:
         add     $4, %si
         jmp     .Lctor
 .Lctors_done:
-        calll   VolGaugeStart
+        calll   ComMain
 .Lno386:
         mov     $.Lmsg386, %dx
         mov     $0x09, %ah

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# The DOSBox checks of VOLGAUGE.COM:
+#   dosbox-checks.sh COM_DIR HELPER_DIR VOLGAUGE_SIM DOS_CHECK_TOOL
+# DOSBox runs headless on a private Xvfb; keys go in through xdotool, Ctrl+F5
+# writes an exact PNG of the screen and Ctrl+F6 a wave file of the sound.
+# Everything the simulator is told about the PC (drives and their figures,
+# equipment word, PATH) comes from PROBE.COM run in the same DOSBox first.
+# Exit 77 (skipped) when dosbox or the X tools are not installed.
+set -uo pipefail
+com_dir=$1 helper_dir=$2 sim=$3 tool=$4
+
+for program in dosbox Xvfb xdotool xdpyinfo; do
+  if ! command -v "$program" > /dev/null; then
+    echo "SKIPPED: $program is not installed (scripts/install-deps.sh installs dosbox, xvfb, xdotool, x11-utils)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+dosbox_pid=""
+cleanup() {
+  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+pass() { echo "PASS $1"; }
+fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2> /dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+read -r display <&3
+export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -p "$work/c" "$work/cap"
+cp "$com_dir/VOLGAUGE.COM" "$helper_dir/PROBE.COM" "$helper_dir/TEXTDUMP.COM" \
+  "$helper_dir/VGDAMAGE.COM" "$work/c/"
+# ERRORLEVEL to RC.TXT: a redirection is opened even when its IF is false, so
+# jump from descending "if errorlevel" lines instead.
+{ printf '@echo off\r\n'
+  for i in $(seq 255 -1 0); do printf 'if errorlevel %d goto e%d\r\n' "$i" "$i"; done
+  for i in $(seq 0 255); do printf ':e%d\r\necho %d>C:\\RC.TXT\r\ngoto done\r\n' "$i" "$i"; done
+  printf ':done\r\n'; } > "$work/c/RC.BAT"
+
+# run_dos MACHINE LINE...: starts DOSBox with these autoexec lines after
+# mounting C:, waits for its window; sets window.
+run_dos() {
+  local machine=$1
+  shift
+  for attempt in 1 2 3; do
+    rm -f "$work"/c/*.TXT "$work"/cap/*
+    { printf '[sdl]\nfullscreen=false\noutput=surface\nusescancodes=false\n'
+      printf '[dosbox]\nmachine=%s\ncaptures=%s\nmemsize=16\n' "$machine" "$work/cap"
+      printf '[cpu]\ncore=normal\ncputype=auto\ncycles=20000\n'
+      printf '[mixer]\nnosound=false\nrate=44100\n[speaker]\npcspeaker=true\npcrate=44100\n'
+      printf '[autoexec]\n@echo off\nmount c %s\nc:\necho go>C:\\GO.TXT\n' "$work/c"
+      printf '%s\n' "$@" exit; } > "$work/dosbox.conf"
+    dosbox -conf "$work/dosbox.conf" -noconsole > "$work/dosbox.log" 2>&1 &
+    dosbox_pid=$!
+    window=""
+    for _ in $(seq 200); do
+      window=$(xdotool search --name DOSBox 2> /dev/null | head -1)
+      [ -n "$window" ] && [ -f "$work/c/GO.TXT" ] && break
+      # A short run can be over before its window is seen.
+      kill -0 "$dosbox_pid" 2> /dev/null || { [ -f "$work/c/GO.TXT" ] && return 0; break; }
+      sleep 0.1
+    done
+    if [ -n "$window" ] && [ -f "$work/c/GO.TXT" ]; then
+      xdotool windowfocus --sync "$window" 2> /dev/null
+      return 0
+    fi
+    # DOSBox under Xvfb now and then fails to open the display: try again.
+    echo "note: DOSBox did not start (attempt $attempt), retrying"
+    kill "$dosbox_pid" 2> /dev/null
+    wait "$dosbox_pid" 2> /dev/null
+    sleep 0.5
+  done
+  return 1
+}
+
+wait_exit() {
+  for _ in $(seq "${1:-150}"); do
+    kill -0 "$dosbox_pid" 2> /dev/null || { wait "$dosbox_pid" 2> /dev/null; dosbox_pid=""; return 0; }
+    sleep 0.2
+  done
+  [ -n "${1:-}" ] && return 1  # a short wait leaves DOSBox running
+  kill "$dosbox_pid"
+  dosbox_pid=""
+  return 1
+}
+
+exit_code() { [ -f "$work/c/RC.TXT" ] && tr -d '\r\n ' < "$work/c/RC.TXT" || echo none; }
+
+# Ctrl+F5 until a new capture appears (hotkeys right after start can be lost);
+# prints its path.
+shoot() {
+  local before
+  before=$(ls "$work"/cap/*.png 2> /dev/null | wc -l)
+  for _ in 1 2 3 4 5 6; do
+    xdotool key ctrl+F5
+    for _ in $(seq 10); do
+      [ "$(ls "$work"/cap/*.png 2> /dev/null | wc -l)" -gt "$before" ] && { ls -t "$work"/cap/*.png | head -1; return 0; }
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+# until_screen SIM.png NAME: captures until DOSBox shows the simulator's screen
+# (the meter fills for a while); keeps the last capture as NAME.png.
+until_screen() {
+  local shot=""
+  for _ in $(seq 40); do
+    shot=$(shoot) || break
+    "$tool" screen "$1" "$shot" > "$work/$2.compare" 2>&1 && { cp "$shot" "$work/$2.png"; return 0; }
+    sleep 0.5
+  done
+  [ -n "$shot" ] && cp "$shot" "$work/$2.png"
+  return 1
+}
+
+# ---- what this DOSBox reports ------------------------------------------------
+if ! run_dos vgaonly "PROBE.COM"; then
+  echo "FAIL DOSBox does not start under Xvfb"; cat "$work/dosbox.log"; exit 1
+fi
+wait_exit
+if [ ! -f "$work/c/PROBE.TXT" ]; then echo "FAIL PROBE.COM wrote nothing"; exit 1; fi
+sim_pc=()
+while read -r kind a b c d e; do
+  case $kind in
+    equipment) sim_pc+=(--equipment "$a") ;;
+    env) sim_pc+=(--env "$a") ;;
+    drive)
+      if [ "$b" = 65535 ]; then sim_pc+=(--drive "$a=notready")
+      else sim_pc+=(--drive "$a=$((b * d * e)),$((b * d * c))"); fi ;;
+  esac
+done < <(tr -d '\r' < "$work/c/PROBE.TXT")
+echo "DOSBox's PC as the simulator is told: ${sim_pc[*]}"
+
+# ---- each adapter: the screen of C:, exit code after Esc ---------------------
+for pair in vgaonly:vga ega:ega cga:cga hercules:herc; do
+  machine=${pair%%:*} adapter=${pair##*:}
+  "$sim" --adapter "$adapter" "${sim_pc[@]}" --keys Esc --screens "$work/sim-$machine" -- C \
+    > /dev/null 2>&1
+  run_dos "$machine" "VOLGAUGE.COM C" "call RC.BAT" || { fail "$machine: DOSBox did not start"; continue; }
+  if until_screen "$work/sim-$machine-1.png" "dos-$machine"; then
+    pass "$machine: the screen of C: matches volgauge-sim pixel for pixel ($(head -1 "$work/dos-$machine.compare"))"
+  else
+    fail "$machine: the screen of C: differs from volgauge-sim: $(cat "$work/dos-$machine.compare" 2> /dev/null)"
+  fi
+  xdotool key Escape
+  wait_exit
+  [ "$(exit_code)" = 0 ] && pass "$machine: exit code 0 after Esc" || fail "$machine: exit code $(exit_code) after Esc, not 0"
+done
+
+# ---- Ctrl-Break ends the program with 255 -------------------------------------
+"$sim" --adapter vga "${sim_pc[@]}" --keys Esc --screens "$work/sim-break" -- C > /dev/null 2>&1
+if run_dos vgaonly "VOLGAUGE.COM C" "call RC.BAT" "TEXTDUMP.COM"; then
+  until_screen "$work/sim-break-1.png" break > /dev/null
+  xdotool key ctrl+Pause
+  if wait_exit 25; then
+    [ "$(exit_code)" = 255 ] && pass "Ctrl-Break: exit code 255" || fail "Ctrl-Break: exit code $(exit_code), not 255"
+    grep -q "VOLGAUGE.COM C" "$work/c/SCREEN.TXT" 2> /dev/null \
+      && pass "Ctrl-Break: the text screen is back" || fail "Ctrl-Break: no text screen afterwards"
+  else
+    # DOSBox 0.74 turns X's Ctrl+Pause into the Pause sequence, not Ctrl-Break.
+    echo "NOT CHECKED Ctrl-Break: DOSBox under Xvfb delivered no Ctrl-Break to the program"
+    xdotool key Escape
+    wait_exit
+  fi
+else
+  fail "Ctrl-Break: DOSBox did not start"
+fi
+
+# ---- a missing drive: its message on screen and its beep in the wave capture --
+"$sim" --adapter vga "${sim_pc[@]}" --keys Esc --screens "$work/sim-missing" \
+  --sound "$work/sim-missing.sound" -- Q > /dev/null 2>&1
+# The simulator's tones: "on HZ" held for the delays that follow it.
+awk '/^on /{if (hz) print hz, ms; hz=$2; ms=0} /^delay /{if (hz) ms+=$2}
+     /^off/{if (hz) print hz, ms; hz=0} END{if (hz) print hz, ms}' "$work/sim-missing.sound" \
+  | awk '$2 >= 15' > "$work/expected.tones"
+if run_dos vgaonly pause "VOLGAUGE.COM Q" "call RC.BAT"; then
+  sleep 0.5
+  xdotool key ctrl+F6  # once: a second press would end the recording
+  sleep 0.5
+  xdotool key space
+  until_screen "$work/sim-missing-1.png" missing \
+    && pass "missing drive Q: the screen matches volgauge-sim" \
+    || fail "missing drive Q: the screen differs: $(cat "$work/missing.compare" 2> /dev/null)"
+  sleep 1
+  xdotool key Escape
+  wait_exit
+  wave=$(ls "$work"/cap/*.wav 2> /dev/null | head -1)
+  [ -n "$wave" ] && cp "$wave" "$work/missing.wav"
+  if [ -z "$wave" ]; then
+    fail "missing drive Q: no wave capture"
+  else
+    "$tool" tones "$wave" > "$work/heard.tones"
+    # Same tones in the same order: frequency within 3 % (25 % for a tone heard
+    # shorter than 30 ms: too few periods to measure), length within 40 % or
+    # 15 ms (DOSBox's speaker and our 5 ms windows blur the edges); the first may
+    # be up to 25 ms shorter still, as DOSBox switches its speaker channel on
+    # one mixer block (1024 samples) late.
+    if [ -s "$work/expected.tones" ] && paste -d' ' "$work/expected.tones" <(awk '{print $3, $2}' "$work/heard.tones") \
+      | awk -v want="$(wc -l < "$work/expected.tones")" -v got="$(wc -l < "$work/heard.tones")" '
+          { d = $3 - $1; if (d < 0) d = -d; if (d > ($4 >= 30 ? 0.03 : 0.25) * $1) bad = 1
+            l = $4 - $2; if (NR == 1 && l < 0) l = (l + 25 > 0) ? 0 : l + 25
+            if (l < 0) l = -l; if (l > 0.4 * $2 && l > 15) bad = 1 }
+          END { exit (bad || want != got) }'; then
+      pass "missing drive Q: beep heard: $(awk '{printf "%s Hz %s ms; ", $3, $2}' "$work/heard.tones")"
+    else
+      fail "missing drive Q: expected tones (Hz ms) '$(tr '\n' ';' < "$work/expected.tones")', heard (start ms Hz) '$(tr '\n' ';' < "$work/heard.tones")'"
+    fi
+  fi
+else
+  fail "missing drive Q: DOSBox did not start"
+fi
+
+# ---- a damaged built-in image: the console line on the DOS text screen --------
+expected_line=$("$sim" --adapter vga "${sim_pc[@]}" --damage egavga --keys Esc 2> /dev/null | tr -d '\r' | head -1)
+expected_code=$("$sim" --adapter vga "${sim_pc[@]}" --damage egavga --keys Esc > /dev/null 2>&1; echo $?)
+if run_dos vgaonly "VGDAMAGE.COM C > NUL" "call RC.BAT" "TEXTDUMP.COM"; then
+  wait_exit
+  # Standard output goes to NUL: the line reaches the screen only when written straight to it.
+  if [ -n "$expected_line" ] && tr -d '\r' < "$work/c/SCREEN.TXT" | grep -qF -- "$expected_line"; then
+    pass "damaged image: '$expected_line' on the text screen"
+  else
+    fail "damaged image: '$expected_line' not on the text screen:"; tr -d '\r' < "$work/c/SCREEN.TXT" | grep -v '^ *$'
+  fi
+  [ "$(exit_code)" = "$expected_code" ] && pass "damaged image: exit code $expected_code" \
+    || fail "damaged image: exit code $(exit_code), not $expected_code"
+else
+  fail "damaged image: DOSBox did not start"
+fi
+
+[ "$failures" -eq 0 ] && echo "all DOSBox checks passed" || echo "$failures DOSBox checks failed"
+[ "$failures" -eq 0 ]
