@@ -9,10 +9,23 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
+# The DOSBox checks of VOLGAUGE.COM: best effort, they are skipped without these.
+dos_packages=(dosbox xvfb xdotool x11-utils)
+dos_missing=()
+for p in "${dos_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || dos_missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq || true
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#dos_missing[@]} -gt 0 ]; then
+  echo "installing for the DOSBox checks: ${dos_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${dos_missing[@]}" ||
+    echo "note: ${dos_missing[*]} could not be installed; the DOSBox checks will be skipped"
+fi
