@@ -270,6 +270,7 @@ KeyPress MachineWaitKey() {
       Handle({});
     }
   }
+  h.clock.Resync();
   if (h.keys.empty()) return {27, 1, false};  // the window was closed: as Esc
   const KeyPress key = h.keys.front();
   h.keys.pop_front();
@@ -286,6 +287,7 @@ bool MachineBreakPending() {
 
 void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
   Host& h = The();
+  if (h.clock.AheadMs() < -MachineClock::MaxBehindMs) h.clock.Resync();
   if (!h.closed) h.speaker.Set(h.clock.NowMs(), divisor);
 }
 
@@ -301,7 +303,11 @@ void MachineDelay(uint16_t ms) {
   CatchUp();
 }
 
-void MachineStart() { The().speaker.Open(The().clock.NowMs()); }
+void MachineStart() {
+  Host& h = The();
+  h.clock.Resync();
+  h.speaker.Open(h.clock.NowMs());
+}
 
 void MachineConsoleWrite(const ShortString& text) { host::ConsoleWrite(ToStd(text)); }
 

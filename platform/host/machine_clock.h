@@ -1,6 +1,9 @@
 #pragma once
 // The machine's clock: drawing and delays charge time to it, sound is placed on
-// it, and real time catches up with it. It never runs behind real time.
+// it, and real time catches up with it. Waiting for real time never moves it, so
+// a late wake-up does not stretch the rhythm; after an idle wait, or when the
+// host falls far behind, it is brought up to real time.
+#include <algorithm>
 #include <chrono>
 
 namespace host {
@@ -14,14 +17,17 @@ class MachineClock {
   double RealMs() const {
     return std::chrono::duration<double, std::milli>(Clock::now() - epoch_).count();
   }
-  // The machine's time, ms; first brought up to real time.
-  double NowMs() {
-    machine_ms_ = std::max(machine_ms_, RealMs());
-    return machine_ms_;
+  double NowMs() const { return machine_ms_; }
+  void Charge(double ms) {
+    if (RealMs() - machine_ms_ > MaxBehindMs) Resync();
+    machine_ms_ += ms;
   }
-  void Charge(double ms) { machine_ms_ = NowMs() + ms; }
-  // How far the machine is ahead of real time, ms (0 or more).
-  double AheadMs() { return NowMs() - RealMs(); }
+  // After waiting for the user: the machine's time is now.
+  void Resync() { machine_ms_ = std::max(machine_ms_, RealMs()); }
+  // How far the machine is ahead of real time, ms (negative when behind).
+  double AheadMs() const { return machine_ms_ - RealMs(); }
+
+  static constexpr double MaxBehindMs = 20;
 
  private:
   Clock::time_point epoch_;

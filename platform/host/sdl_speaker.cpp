@@ -1,12 +1,11 @@
 #include "platform/host/sdl_speaker.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <mutex>
 
+#include "platform/host/quiet_stderr.h"
 #include "platform/host/square_wave.h"
 
 namespace host {
@@ -18,27 +17,6 @@ constexpr int BufferSamples = 441;  // 10 ms
 // so that drift between the two never piles up.
 constexpr double ReanchorAfterMs = 250;
 
-// ALSA and SDL's disk driver talk on standard error while a device opens; the
-// program prints nothing about its sound, so that talk is set aside.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0 && saved_ >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 }  // namespace
 
 struct Speaker::State {

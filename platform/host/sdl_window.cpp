@@ -8,6 +8,7 @@
 #include "platform/graphics/palette.h"
 #include "platform/host/key_table.h"
 #include "platform/host/picture.h"
+#include "platform/host/quiet_stderr.h"
 
 namespace host {
 
@@ -36,6 +37,7 @@ bool Window::StartVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
   WakeEventType();
+  QuietStandardError quiet;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked != nullptr && *asked != '\0') return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
