@@ -109,6 +109,8 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
   SDL_Event event;
   bool have = timeout_ms < 0 ? SDL_WaitEvent(&event) == 1
                              : SDL_WaitEventTimeout(&event, timeout_ms) == 1;
+  // A wait without a timeout only fails when the display is gone: as a close.
+  if (!have && timeout_ms < 0) happened.push_back({WindowEvent::Close, {}, 0, 0});
   for (; have; have = SDL_PollEvent(&event) == 1) {
     switch (event.type) {
       case SDL_QUIT:
