@@ -10,3 +10,6 @@ build/volgauge-sim --adapter vga --equipment 0x0001 \
   --drive A=notready --drive C=42991616,12156928 --drive D=notready \
   --keys "a d Esc" --screens out/sample --sound out/sample-sound.txt
 echo "The screens of the sample run are out/sample-1.png to out/sample-3.png; its sound is out/sample-sound.txt."
+# VolGauge itself, in a window on this machine's drives (its VOLGAUGE.DOC lies beside it).
+echo "Starting VolGauge: press a drive letter, Esc quits."
+PATH="$PWD/build/platform/host:$PATH" exec build/platform/host/volgauge
