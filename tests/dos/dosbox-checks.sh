@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The DOSBox checks of VOLGAUGE.COM:
 #   dosbox-checks.sh COM_DIR HELPER_DIR VOLGAUGE_SIM DOS_CHECK_TOOL
-# DOSBox runs headless on a private Xvfb; keys go in through xdotool, Ctrl+F5
+# DOSBox runs headless on a private Xvfb; keys go in through xdotool (a
+# Ctrl-Break through the resident VGBREAK.COM: X cannot send one), Ctrl+F5
 # writes an exact PNG of the screen and Ctrl+F6 a wave file of the sound.
 # Everything the simulator is told about the PC (drives and their figures,
 # equipment word, PATH) comes from PROBE.COM run in the same DOSBox first.
@@ -37,7 +38,7 @@ for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
 mkdir -p "$work/c" "$work/cap"
 cp "$com_dir/VOLGAUGE.COM" "$helper_dir/PROBE.COM" "$helper_dir/TEXTDUMP.COM" \
-  "$helper_dir/VGDAMAGE.COM" "$work/c/"
+  "$helper_dir/VGDAMAGE.COM" "$helper_dir/VGBREAK.COM" "$work/c/"
 # ERRORLEVEL to RC.TXT: a redirection is opened even when its IF is false, so
 # jump from descending "if errorlevel" lines instead.
 { printf '@echo off\r\n'
@@ -157,17 +158,19 @@ for pair in vgaonly:vga ega:ega cga:cga hercules:herc; do
 done
 
 # ---- Ctrl-Break ends the program with 255 -------------------------------------
-"$sim" --adapter vga "${sim_pc[@]}" --keys Esc --screens "$work/sim-break" -- C > /dev/null 2>&1
-if run_dos vgaonly "VOLGAUGE.COM C" "call RC.BAT" "TEXTDUMP.COM"; then
-  until_screen "$work/sim-break-1.png" break > /dev/null
-  xdotool key ctrl+Pause
-  if wait_exit 25; then
+# DOSBox 0.74 turns X's Ctrl+Pause into the Pause sequence, never Ctrl-Break:
+# VGBREAK.COM, resident, delivers one as the BIOS would once the program waits for a key.
+# A break leaves the last drive the program selected current (Esc restores the
+# start directory, a break does not), hence C: by name. The echo reaches text
+# memory only when the program has given back the text mode.
+if run_dos vgaonly "VGBREAK.COM" "VOLGAUGE.COM C" "call C:\\RC.BAT" "C:" "echo text mode is back" \
+  "TEXTDUMP.COM"; then
+  if wait_exit 50; then
     [ "$(exit_code)" = 255 ] && pass "Ctrl-Break: exit code 255" || fail "Ctrl-Break: exit code $(exit_code), not 255"
-    grep -q "VOLGAUGE.COM C" "$work/c/SCREEN.TXT" 2> /dev/null \
+    grep -q "text mode is back" "$work/c/SCREEN.TXT" 2> /dev/null \
       && pass "Ctrl-Break: the text screen is back" || fail "Ctrl-Break: no text screen afterwards"
   else
-    # DOSBox 0.74 turns X's Ctrl+Pause into the Pause sequence, not Ctrl-Break.
-    echo "NOT CHECKED Ctrl-Break: DOSBox under Xvfb delivered no Ctrl-Break to the program"
+    fail "Ctrl-Break: the program did not end within 10 s"
     xdotool key Escape
     wait_exit
   fi
