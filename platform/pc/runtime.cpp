@@ -6,7 +6,7 @@
 namespace {
 
 // Shift-and-subtract: 64 steps, no division instruction wider than 32 bits.
-uint64_t DivideUnsigned(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
+uint64_t Divide(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
   if (divisor == 0) {  // the core never divides by zero; answer something defined
     if (remainder != nullptr) *remainder = 0;
     return 0;
@@ -30,13 +30,20 @@ uint64_t Magnitude(int64_t value) {
 
 // Truncating signed division, as C++ defines it: the remainder takes the
 // dividend's sign.
-int64_t DivideSigned(int64_t dividend, int64_t divisor, int64_t* remainder) {
+int64_t Divide(int64_t dividend, int64_t divisor, int64_t* remainder) {
   uint64_t rest = 0;
-  uint64_t quotient = DivideUnsigned(Magnitude(dividend), Magnitude(divisor), &rest);
+  uint64_t quotient = Divide(Magnitude(dividend), Magnitude(divisor), &rest);
   if ((dividend < 0) != (divisor < 0)) quotient = ~quotient + 1;
   if (dividend < 0) rest = ~rest + 1;
   if (remainder != nullptr) *remainder = static_cast<int64_t>(rest);
   return static_cast<int64_t>(quotient);
+}
+
+template <typename T>
+T Remainder(T dividend, T divisor) {
+  T rest = 0;
+  Divide(dividend, divisor, &rest);
+  return rest;
 }
 
 }  // namespace
@@ -75,20 +82,12 @@ int memcmp(const void* a, const void* b, size_t count) {
   return 0;
 }
 
-uint64_t __udivdi3(uint64_t a, uint64_t b) { return DivideUnsigned(a, b, nullptr); }
-uint64_t __umoddi3(uint64_t a, uint64_t b) {
-  uint64_t rest = 0;
-  DivideUnsigned(a, b, &rest);
-  return rest;
-}
-uint64_t __udivmoddi4(uint64_t a, uint64_t b, uint64_t* rest) { return DivideUnsigned(a, b, rest); }
-int64_t __divdi3(int64_t a, int64_t b) { return DivideSigned(a, b, nullptr); }
-int64_t __moddi3(int64_t a, int64_t b) {
-  int64_t rest = 0;
-  DivideSigned(a, b, &rest);
-  return rest;
-}
-int64_t __divmoddi4(int64_t a, int64_t b, int64_t* rest) { return DivideSigned(a, b, rest); }
+uint64_t __udivdi3(uint64_t a, uint64_t b) { return Divide(a, b, nullptr); }
+uint64_t __umoddi3(uint64_t a, uint64_t b) { return Remainder(a, b); }
+uint64_t __udivmoddi4(uint64_t a, uint64_t b, uint64_t* rest) { return Divide(a, b, rest); }
+int64_t __divdi3(int64_t a, int64_t b) { return Divide(a, b, nullptr); }
+int64_t __moddi3(int64_t a, int64_t b) { return Remainder(a, b); }
+int64_t __divmoddi4(int64_t a, int64_t b, int64_t* rest) { return Divide(a, b, rest); }
 
 // Objects with destructors register them; a DOS program that ends through
 // INT 21h 4Ch never runs them.

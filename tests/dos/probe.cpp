@@ -4,7 +4,7 @@
 //   env NAME=VALUE            every environment entry
 //   drive L AX BX CX DX       a drive DOS selects, with its INT 21h 36h answer
 //                             (AX = 65535 when it cannot be read)
-#include "platform/pc/bios.h"
+#include "tests/dos/dos_file.h"
 
 using namespace pc;
 
@@ -73,24 +73,5 @@ extern "C" [[noreturn]] void ComMain() {
     out.Add("\r\n");
   }
   SelectDrive(start);
-  static const char name[] = "PROBE.TXT";
-  Regs create;
-  create.ax = 0x3C00;
-  create.dx = Near(name);
-  Interrupt<0x21>(create);
-  Regs write;
-  write.ax = 0x4000;
-  write.bx = create.ax;
-  write.cx = out.length;
-  write.dx = Near(out.chars);
-  Interrupt<0x21>(write);
-  Regs close;
-  close.ax = 0x3E00;
-  close.bx = create.ax;
-  Interrupt<0x21>(close);
-  Regs exit;
-  exit.ax = create.carry ? 0x4C01 : 0x4C00;
-  Interrupt<0x21>(exit);
-  for (;;) {
-  }
+  ExitWith(WriteWholeFile("PROBE.TXT", out.chars, out.length) ? 0 : 1);
 }

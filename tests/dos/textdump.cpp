@@ -1,6 +1,6 @@
 // TEXTDUMP.COM: writes the characters of the colour text screen (80 x 25 at
 // B800) to SCREEN.TXT, one line a row, so the host can read what a program left there.
-#include "platform/pc/bios.h"
+#include "tests/dos/dos_file.h"
 
 using namespace pc;
 
@@ -13,24 +13,6 @@ extern "C" [[noreturn]] void ComMain() {
     text[length++] = '\r';
     text[length++] = '\n';
   }
-  static const char name[] = "SCREEN.TXT";
-  Regs create;
-  create.ax = 0x3C00;
-  create.dx = Near(name);
-  Interrupt<0x21>(create);
-  Regs write;
-  write.ax = 0x4000;
-  write.bx = create.ax;
-  write.cx = length;
-  write.dx = Near(text);
-  Interrupt<0x21>(write);
-  Regs close;
-  close.ax = 0x3E00;
-  close.bx = create.ax;
-  Interrupt<0x21>(close);
-  Regs exit;
-  exit.ax = 0x4C00;
-  Interrupt<0x21>(exit);
-  for (;;) {
-  }
+  WriteWholeFile("SCREEN.TXT", text, length);
+  ExitWith(0);
 }
