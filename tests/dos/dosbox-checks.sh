@@ -22,7 +22,10 @@ xvfb_pid=""
 dosbox_pid=""
 cleanup() {
   [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  if [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null; then
+    # Gone before the next server may take its display number and socket.
+    for _ in $(seq 50); do kill -0 "$xvfb_pid" 2> /dev/null || break; sleep 0.1; done
+  fi
   [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT

@@ -52,8 +52,14 @@ run() {
   local name=$1 steps=$2
   shift 2
   mkdir -p "$OUT/$name"
-  "$DRIVE" -o "$OUT/$name" -t 20 "$@" -k "$steps" -- "$VOLGAUGE" > "$OUT/$name/drive.txt" 2>&1
-  local rc=$?
+  local rc attempt
+  for attempt in 1 2 3; do
+    "$DRIVE" -o "$OUT/$name" -t 20 "$@" -k "$steps" -- "$VOLGAUGE" > "$OUT/$name/drive.txt" 2>&1
+    rc=$?
+    # A fresh Xvfb now and then refuses the first connection: try again.
+    grep -q "Graphics hardware not detected" "$OUT/$name/stderr.txt" 2>/dev/null || break
+    echo "note: $name found no display (attempt $attempt), retrying"
+  done
   return $rc
 }
 sim() {  # NAME KEYS [more options]
