@@ -25,7 +25,6 @@ struct GraphicsState {
   uint16_t fill_pattern = 1;
   uint16_t fill_colour = 0;
   const uint8_t* font = nullptr;  // nullptr: no stroked font selected
-  int16_t text_direction = 0;
   uint16_t char_size = 4;
 };
 

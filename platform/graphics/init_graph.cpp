@@ -87,7 +87,6 @@ void InitGraph(int16_t& driver, int16_t& mode, const ShortString& /*driver_direc
   g.fill_pattern = SolidFill;
   g.fill_colour = video.max_colour;
   g.font = nullptr;
-  g.text_direction = HorizDir;
   g.char_size = 1;
   g.result = grOk;
 }

@@ -43,13 +43,13 @@ int32_t DrawGlyph(const uint8_t* glyph, int32_t x, int32_t top, int32_t cap_top,
 
 }  // namespace
 
-void SetTextStyle(int16_t font, int16_t direction, uint16_t char_size) {
+// Text is always drawn left to right: the direction is accepted and not kept.
+void SetTextStyle(int16_t font, int16_t /*direction*/, uint16_t char_size) {
   GraphicsState& g = Graphics();
   if (font < 0 || font > LastFontNumber) {
     g.result = grInvalidFontNum;
     return;
   }
-  g.text_direction = direction;
   g.char_size = char_size == 0 ? 1 : char_size;
   if (font == DefaultFont) {
     g.font = nullptr;

@@ -416,7 +416,6 @@ void MachineSpeakerOff() {
 }
 
 void MachineDelay(uint16_t ms) {
-  The().record.clock_ms += ms;
   The().record.sound.push_back("delay " + std::to_string(ms));
 }
 

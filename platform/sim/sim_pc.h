@@ -61,7 +61,6 @@ struct SimRecord {
   std::vector<std::string> dos;     // "size D -> N", "free D -> N", "chdir ...", "getdir -> ..."
   char final_drive = 'C';
   std::string final_dir;            // "C:\UTIL"
-  uint64_t clock_ms = 0;            // the virtual clock at the end
 };
 
 // Runs the whole program once on a fresh PC. Never throws for bad programs:
