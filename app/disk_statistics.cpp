@@ -5,6 +5,7 @@
 #include "app/shares.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/notes.h"
 #include "ui/drive_row.h"
 #include "ui/erasers.h"
 #include "ui/layout.h"
@@ -50,5 +51,6 @@ int32_t ShowDiskStatistics(char drive_letter, int16_t drive_number, int32_t mete
     ShowMissingDisk(drive_letter);
   else
     ShowFigures(size_bytes, free_bytes, used_percent, free_percent, meter_right);
+  ReportPassShown(UpperCase(drive_letter), drive, size_bytes >= 0, used_percent, free_percent);
   return used_percent;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/notes.h"
 #include "ui/drive_row.h"
 #include "ui/erasers.h"
 #include "ui/layout.h"
@@ -39,6 +40,7 @@ void CheckDocumentation() {
 }
 
 void DrawPassHead(char drive_letter, int32_t meter_right) {
+  ForgetHotspots();
   DrawDriveRow(drive_letter);
   SetFillStyle(SolidFill, Green);
   Bar(MeterLeft, MeterTop, meter_right, MeterBottom);

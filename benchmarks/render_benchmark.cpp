@@ -2,7 +2,7 @@
 // and rasterising, without the machine's pacing), and the speaker's synthesis.
 #include <benchmark/benchmark.h>
 
-#include "platform/host/square_wave.h"
+#include "platform/desktop/square_wave.h"
 #include "platform/sim/sim_pc.h"
 
 namespace {
@@ -21,7 +21,7 @@ BENCHMARK_CAPTURE(WholePass, vga, sim::Adapter::Vga)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(WholePass, herc, sim::Adapter::Herc)->Unit(benchmark::kMillisecond);
 
 void SpeakerBuffer(benchmark::State& state) {
-  host::SquareWave wave(44100);
+  desktop::SquareWave wave(44100);
   int16_t buffer[441];
   int64_t at = 0;
   for (auto _ : state) {

@@ -117,6 +117,23 @@ void MachineSpeakerOn(uint16_t frequency_hz, uint16_t divisor);
 void MachineSpeakerOff();
 void MachineDelay(uint16_t ms);
 
+// ---- What the program tells the machine beyond pixels --------------------
+
+// A square of the screen (both corners included) where a click means `key`:
+// a drive button as it was drawn. All are forgotten when a new pass begins.
+void MachineForgetHotspots();
+void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key);
+
+// What a pass showed, once its figures (or the missing-disk message) are on screen.
+struct PassShown {
+  char label = 0;        // the letter of the drive label, upper-cased ("@" for the current drive)
+  uint8_t drive = 0;     // the drive queried (0 = current, 1 = A:)
+  bool readable = false; // figures shown; false: the missing-disk message
+  int32_t used_percent = 0;
+  int32_t free_percent = 0;
+};
+void MachineNotePassShown(const PassShown& pass);
+
 // ---- Console, start and end ---------------------------------------------
 
 void MachineStart();

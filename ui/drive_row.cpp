@@ -2,9 +2,26 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/notes.h"
 #include "ui/layout.h"
 #include "ui/panel.h"
 #include "ui/shadow_text.h"
+
+ButtonSquare ButtonSquareAt(int16_t x, int16_t y) {
+  const auto left = static_cast<int16_t>(x - DriveLabelInsetX);
+  const auto top = static_cast<int16_t>(y - DriveLabelInsetY);
+  return {left, top, static_cast<int16_t>(left + DriveButtonSize),
+          static_cast<int16_t>(top + DriveButtonSize)};
+}
+
+namespace {
+int16_t DriveLabelX(int16_t place) { return DriveRowLeft + DriveButtonPitch * (place - 1); }
+int16_t DriveLabelY(int16_t max_y) { return max_y - DriveRowAboveBottom; }
+}  // namespace
+
+ButtonSquare DriveButtonSquare(int16_t place, int16_t max_y) {
+  return ButtonSquareAt(DriveLabelX(place), DriveLabelY(max_y));
+}
 
 uint8_t FloppyCount() {
   const uint16_t equipment = EquipmentWord();
@@ -15,8 +32,10 @@ uint8_t FloppyCount() {
 
 void DrawDriveButton(int16_t x, int16_t y, const ShortString& label, PanelStyle style) {
   if (ChangeDirectory(label) != 0) return;
-  DrawPanel(x - 7, y - 5, DriveButtonSize, DriveButtonSize, style);
+  const ButtonSquare square = ButtonSquareAt(x, y);
+  DrawPanel(square.left, square.top, DriveButtonSize, DriveButtonSize, style);
   ShadowText(x, y, label, style);
+  DeclareHotspot(square.left, square.top, square.right, square.bottom, label[0]);
 }
 
 namespace {
@@ -30,19 +49,17 @@ ShortString DriveLabel(char letter) {
 
 void DrawDriveRow(char letter) {
   const int16_t highlighted = static_cast<uint8_t>(UpperCase(letter)) - 64;
-  int16_t x = DriveRowLeft;
-  const int16_t y = GetMaxY() - DriveRowAboveBottom;
+  const int16_t y = DriveLabelY(GetMaxY());
   char current = 'A';
   int16_t place = 1;
   for (;;) {
+    const int16_t x = DriveLabelX(place);
     DrawDriveButton(x, y, DriveLabel(current), Raised);
     if (place == highlighted) DrawDriveButton(x, y, DriveLabel(current), Sunken);
-    x += DriveButtonPitch;
     ++place;
     // With one diskette drive, B: is its second name: it is passed over.
     if (current == 'A' && FloppyCount() == 1) {
       current = 'B';
-      x += DriveButtonPitch;
       ++place;
     }
     if (current >= 'Z') break;

@@ -13,6 +13,9 @@ constexpr int16_t DriveRowLeft = 50;
 constexpr int16_t DriveRowAboveBottom = 65;
 constexpr int16_t DriveButtonPitch = 20;
 constexpr int16_t DriveButtonSize = 20;
+// A button's square starts this far left of and above its label.
+constexpr int16_t DriveLabelInsetX = 7;
+constexpr int16_t DriveLabelInsetY = 5;
 
 // The side labels under the two ends of the meter.
 constexpr int16_t SideLabelTop = 40;

@@ -15,7 +15,8 @@
 #include "platform/host/console.h"
 #include "platform/host/disk_query.h"
 #include "platform/host/dos_view.h"
-#include "platform/host/machine_clock.h"
+#include "platform/desktop/hotspots.h"
+#include "platform/desktop/machine_clock.h"
 #include "platform/host/sdl_speaker.h"
 #include "platform/host/sdl_window.h"
 
@@ -32,16 +33,11 @@ ShortString ToShort(const std::string& text) {
   return result;
 }
 
-// A drive button as the program drew it: its panel's square.
-struct Button {
-  int x1, y1, x2, y2;
-};
-
 struct Host {
   HostSetup setup;
   std::optional<DosView> dos;
   DiskQueries disks;
-  MachineClock clock;
+  desktop::MachineClock clock;
   Window window;
   Speaker speaker;
   bool video_started = false;
@@ -53,10 +49,7 @@ struct Host {
   bool break_pending = false;
   bool closed = false;  // the window was closed: every key read is Esc from now on
   std::vector<std::string> environment;
-  // A successful change to "X:" followed by a bar and the text "X:" is a drive button.
-  char button_letter = 0;
-  std::optional<Button> button_bar;
-  std::map<char, Button> buttons;
+  desktop::Hotspots hotspots;  // the drive buttons on screen
 };
 
 Host* host_machine = nullptr;
@@ -80,9 +73,7 @@ void Handle(const std::vector<WindowEvent>& events) {
         h.speaker.Set(h.clock.NowMs(), 0);
         break;
       case WindowEvent::Click:
-        for (const auto& [letter, b] : h.buttons)
-          if (event.x >= b.x1 && event.x <= b.x2 && event.y >= b.y1 && event.y <= b.y2)
-            h.keys.push_back({static_cast<uint8_t>(letter), 0, false});
+        if (auto key = h.hotspots.KeyAt(event.x, event.y)) h.keys.push_back({*key, 0, false});
         break;
       case WindowEvent::Wake:
         break;
@@ -160,7 +151,7 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   Host& h = The();
   h.mode = mode;
   h.screen.assign(static_cast<size_t>(mode.width) * mode.height, 0);
-  h.buttons.clear();
+  h.hotspots.Forget();
   h.last_present_ms = h.clock.RealMs();
   return h.window.Open(mode, &h.screen);
 }
@@ -171,7 +162,7 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
               colour);
   h.dirty = true;
   if (h.closed) return;
-  h.clock.Charge((x2 - x1 + 1) * DrawNsPerPixel / 1e6);
+  h.clock.Charge((x2 - x1 + 1) * desktop::DrawNsPerPixel / 1e6);
   // Waiting for every few microseconds would only cost; a couple of ms is not seen.
   if (h.clock.AheadMs() > 2) CatchUp();
 }
@@ -182,29 +173,16 @@ void MachineLeaveGraphics() {
   h.window.Close();
 }
 
-void MachineNoteDrawCall(const DrawCall& call) {
-  Host& h = The();
-  if (h.button_letter == 0) return;
-  if (call.kind == DrawKind::Bar && !h.button_bar) {
-    // The panel's fill lies 4 pixels inside its square.
-    h.button_bar = Button{std::min(call.x1, call.x2) - 4, std::min(call.y1, call.y2) - 4,
-                          std::max(call.x1, call.x2) + 4, std::max(call.y1, call.y2) + 4};
-  } else if (call.kind == DrawKind::Text && h.button_bar) {
-    const ShortString& text = *call.text;
-    if (text.length == 2 && text[0] == h.button_letter && text[1] == ':')
-      h.buttons[h.button_letter] = *h.button_bar;
-    h.button_letter = 0;
-    h.button_bar.reset();
-  }
+void MachineNoteDrawCall(const DrawCall&) {}
+void MachineNoteDosCall(const DosCall&) {}
+
+void MachineForgetHotspots() { The().hotspots.Forget(); }
+
+void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
+  The().hotspots.Declare({left, top, right, bottom, key});
 }
 
-void MachineNoteDosCall(const DosCall& call) {
-  Host& h = The();
-  if (call.service != DosService::ChangeDirectory) return;
-  const ShortString& path = *call.text;
-  h.button_bar.reset();
-  h.button_letter = call.result == 0 && path.length == 2 && path[1] == ':' ? path[0] : 0;
-}
+void MachineNotePassShown(const PassShown&) {}
 
 namespace {
 DiskSpace SpaceOf(uint8_t drive) {
@@ -287,7 +265,7 @@ bool MachineBreakPending() {
 
 void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
   Host& h = The();
-  if (h.clock.AheadMs() < -MachineClock::MaxBehindMs) h.clock.Resync();
+  if (h.clock.AheadMs() < -desktop::MachineClock::MaxBehindMs) h.clock.Resync();
   if (!h.closed) h.speaker.Set(h.clock.NowMs(), divisor);
 }
 

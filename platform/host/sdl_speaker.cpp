@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/host/quiet_stderr.h"
-#include "platform/host/square_wave.h"
+#include "platform/desktop/square_wave.h"
 
 namespace host {
 
@@ -21,7 +21,7 @@ constexpr double ReanchorAfterMs = 250;
 
 struct Speaker::State {
   std::mutex mutex;
-  SquareWave wave{RateHz};
+  desktop::SquareWave wave{RateHz};
   SDL_AudioDeviceID device = 0;
   double anchor_ms = 0;        // machine time of sample 0
   double last_change_ms = -1e9;

@@ -7,7 +7,7 @@
 
 #include "platform/graphics/palette.h"
 #include "platform/host/key_table.h"
-#include "platform/host/picture.h"
+#include "platform/desktop/picture.h"
 #include "platform/host/quiet_stderr.h"
 
 namespace host {
@@ -65,7 +65,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     s.palette[c] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
   }
   s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              mode.width, PictureHeightFor(mode.width), SDL_WINDOW_RESIZABLE);
+                              mode.width, desktop::PictureHeightFor(mode.width), SDL_WINDOW_RESIZABLE);
   if (s.window == nullptr) return false;
   SDL_StartTextInput();
   Present();
@@ -86,13 +86,13 @@ void Window::Present() {
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
   s.argb.assign(static_cast<size_t>(w) * h, 0xFF000000u);
-  const PictureRect picture = FitPicture(w, h);
+  const desktop::PictureRect picture = desktop::FitPicture(w, h);
   const int screen_w = s.mode.width, screen_h = s.mode.height;
   std::vector<int> columns(static_cast<size_t>(picture.w));
-  for (int x = 0; x < picture.w; ++x) columns[x] = NearestSource(x, picture.w, screen_w);
+  for (int x = 0; x < picture.w; ++x) columns[x] = desktop::NearestSource(x, picture.w, screen_w);
   for (int y = 0; y < picture.h; ++y) {
     const uint8_t* row = s.pixels->data() +
-                         static_cast<size_t>(NearestSource(y, picture.h, screen_h)) * screen_w;
+                         static_cast<size_t>(desktop::NearestSource(y, picture.h, screen_h)) * screen_w;
     Uint32* out = s.argb.data() + static_cast<size_t>(picture.y + y) * w + picture.x;
     for (int x = 0; x < picture.w; ++x) out[x] = s.palette[row[columns[x]] & 15];
   }
@@ -159,11 +159,11 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         if (event.button.button == SDL_BUTTON_LEFT && s.window != nullptr) {
           int w = 0, h = 0;
           SDL_GetWindowSize(s.window, &w, &h);
-          const PictureRect picture = FitPicture(w, h);
+          const desktop::PictureRect picture = desktop::FitPicture(w, h);
           const int px = event.button.x - picture.x, py = event.button.y - picture.y;
           if (px >= 0 && py >= 0 && px < picture.w && py < picture.h)
-            happened.push_back({WindowEvent::Click, {}, NearestSource(px, picture.w, s.mode.width),
-                                NearestSource(py, picture.h, s.mode.height)});
+            happened.push_back({WindowEvent::Click, {}, desktop::NearestSource(px, picture.w, s.mode.width),
+                                desktop::NearestSource(py, picture.h, s.mode.height)});
         }
         break;
       default:

@@ -253,3 +253,7 @@ void MachineLeaveGraphics() {
 void pc::LeaveGraphicsIfActive() { MachineLeaveGraphics(); }
 
 void MachineNoteDrawCall(const DrawCall&) {}
+// No pointer and no title bar on the PC.
+void MachineForgetHotspots() {}
+void MachineNoteHotspot(int16_t, int16_t, int16_t, int16_t, uint8_t) {}
+void MachineNotePassShown(const PassShown&) {}

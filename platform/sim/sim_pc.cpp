@@ -419,6 +419,16 @@ void MachineDelay(uint16_t ms) {
   The().record.sound.push_back("delay " + std::to_string(ms));
 }
 
+void MachineForgetHotspots() { The().record.hotspots.clear(); }
+
+void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
+  auto& spots = The().record.hotspots;
+  std::erase_if(spots, [key](const SimHotspot& s) { return s.key == key; });
+  spots.push_back({left, top, right, bottom, key});
+}
+
+void MachineNotePassShown(const PassShown& pass) { The().record.passes.push_back(pass); }
+
 void MachineStart() {}
 
 void MachineConsoleWrite(const ShortString& text) { The().record.console += ToStd(text); }

@@ -49,6 +49,12 @@ struct Screen {
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// A square of the screen where a click types `key`, as the program declared it.
+struct SimHotspot {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  uint8_t key = 0;
+};
+
 struct SimRecord {
   int exit_code = 0;
   bool keys_ran_out = false;
@@ -59,6 +65,8 @@ struct SimRecord {
   std::vector<std::string> sound;   // "on HZ", "off", "delay MS"
   std::vector<std::string> draws;   // "line ...", "bar ...", "text ..."
   std::vector<std::string> dos;     // "size D -> N", "free D -> N", "chdir ...", "getdir -> ..."
+  std::vector<SimHotspot> hotspots;  // those declared since the last pass began
+  std::vector<PassShown> passes;     // what each pass showed, in order
   char final_drive = 'C';
   std::string final_dir;            // "C:\UTIL"
 };

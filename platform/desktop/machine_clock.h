@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace host {
+namespace desktop {
 
 class MachineClock {
  public:
@@ -39,4 +39,4 @@ class MachineClock {
 // half a second, so the fill is seen and its clicks are heard one by one.
 constexpr double DrawNsPerPixel = 450;
 
-}  // namespace host
+}  // namespace desktop

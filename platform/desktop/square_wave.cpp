@@ -1,9 +1,9 @@
-#include "platform/host/square_wave.h"
+#include "platform/desktop/square_wave.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace host {
+namespace desktop {
 
 SquareWave::SquareWave(int rate_hz)
     : rate_hz_(rate_hz), min_pulse_(static_cast<int>(std::lround(rate_hz * MinPulseMs / 1000))) {}
@@ -41,4 +41,4 @@ void SquareWave::Render(int16_t* out, int count) {
   }
 }
 
-}  // namespace host
+}  // namespace desktop

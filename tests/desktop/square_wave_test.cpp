@@ -1,4 +1,4 @@
-#include "platform/host/square_wave.h"
+#include "platform/desktop/square_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr int Rate = 44100;
 
-std::vector<int16_t> Render(host::SquareWave& wave, int count) {
+std::vector<int16_t> Render(desktop::SquareWave& wave, int count) {
   std::vector<int16_t> out(static_cast<size_t>(count));
   wave.Render(out.data(), count);
   return out;
@@ -26,7 +26,7 @@ std::vector<std::pair<int, int>> Sounds(const std::vector<int16_t>& s) {
 }
 
 TEST(SquareWave, ATonePlaysAtTheTimerFrequencyFromItsSample) {
-  host::SquareWave wave(Rate);
+  desktop::SquareWave wave(Rate);
   wave.Schedule(100, 8523);  // 1193181 / 8523 = 140 Hz
   wave.Schedule(100 + Rate / 10, 0);
   const auto s = Render(wave, Rate / 5);
@@ -34,11 +34,11 @@ TEST(SquareWave, ATonePlaysAtTheTimerFrequencyFromItsSample) {
   int flips = 0;
   for (size_t i = 101; i < s.size(); ++i) flips += (s[i] < 0) != (s[i - 1] < 0) && s[i] != 0;
   EXPECT_NEAR(flips, 2 * 14, 1);  // 0.1 s of 140 Hz
-  EXPECT_EQ(s[100], host::SquareWave::Amplitude);  // the high half first
+  EXPECT_EQ(s[100], desktop::SquareWave::Amplitude);  // the high half first
 }
 
 TEST(SquareWave, AClickSwitchedOffAtOnceStillSoundsAsAShortPulse) {
-  host::SquareWave wave(Rate);
+  desktop::SquareWave wave(Rate);
   wave.Schedule(10, 1754);
   wave.Schedule(10, 0);
   const auto runs = Sounds(Render(wave, 1000));
@@ -47,7 +47,7 @@ TEST(SquareWave, AClickSwitchedOffAtOnceStillSoundsAsAShortPulse) {
 }
 
 TEST(SquareWave, ClicksInsideOnePulseRetriggerItClicksFurtherApartStaySeparate) {
-  host::SquareWave wave(Rate);
+  desktop::SquareWave wave(Rate);
   const int pulse = wave.MinPulseSamples();
   for (int start : {0, pulse / 2, 3 * pulse}) {
     wave.Schedule(start, 1754);
@@ -60,7 +60,7 @@ TEST(SquareWave, ClicksInsideOnePulseRetriggerItClicksFurtherApartStaySeparate) 
 }
 
 TEST(SquareWave, ALateChangeHappensAtOnceAndNothingGoesBackInTime) {
-  host::SquareWave wave(Rate);
+  desktop::SquareWave wave(Rate);
   Render(wave, 500);
   wave.Schedule(100, 8523);  // already rendered: starts now
   wave.Schedule(50, 0);      // before the last change: right after it

@@ -1,7 +1,7 @@
 #pragma once
 // Where the emulated screen goes in the window: the largest 4:3 picture that
 // fits, centred, each window pixel showing the nearest screen pixel.
-namespace host {
+namespace desktop {
 
 struct PictureRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -17,4 +17,4 @@ inline int NearestSource(int at, int picture_len, int screen_len) {
 // The window size that shows a screen `width` wide at 4:3 without scaling across.
 inline int PictureHeightFor(int width) { return width * 3 / 4; }
 
-}  // namespace host
+}  // namespace desktop

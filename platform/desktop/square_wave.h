@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace host {
+namespace desktop {
 
 class SquareWave {
  public:
@@ -43,4 +43,4 @@ class SquareWave {
   int64_t last_on_sample_ = -1'000'000;  // the last scheduled switch-on
 };
 
-}  // namespace host
+}  // namespace desktop

@@ -1,6 +1,6 @@
-#include "platform/host/picture.h"
+#include "platform/desktop/picture.h"
 
-namespace host {
+namespace desktop {
 
 PictureRect FitPicture(int window_w, int window_h) {
   PictureRect rect;
@@ -17,4 +17,4 @@ PictureRect FitPicture(int window_w, int window_h) {
   return rect;
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "platform/host/picture.h"
+#include "platform/desktop/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ TEST(Picture, LargestFourByThreeCentred) {
       {800, 1000, 0, 200, 800, 600}, {720, 540, 0, 0, 720, 540}, {0, 100, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    const host::PictureRect r = host::FitPicture(c.w, c.h);
+    const desktop::PictureRect r = desktop::FitPicture(c.w, c.h);
     EXPECT_EQ(r.x, c.x) << c.w << "x" << c.h;
     EXPECT_EQ(r.y, c.y) << c.w << "x" << c.h;
     EXPECT_EQ(r.w, c.pw) << c.w << "x" << c.h;
@@ -21,11 +21,11 @@ TEST(Picture, LargestFourByThreeCentred) {
 }
 
 TEST(Picture, NearestSourceIsIdentityAtOneToOneAndCoversEveryRowWhenStretched) {
-  for (int x = 0; x < 640; ++x) EXPECT_EQ(host::NearestSource(x, 640, 640), x);
+  for (int x = 0; x < 640; ++x) EXPECT_EQ(desktop::NearestSource(x, 640, 640), x);
   // 200 rows on 480: each row shows two or three times, in order, none left out.
   int last = -1;
   for (int y = 0; y < 480; ++y) {
-    const int row = host::NearestSource(y, 480, 200);
+    const int row = desktop::NearestSource(y, 480, 200);
     EXPECT_TRUE(row == last || row == last + 1) << y;
     last = row;
   }
