@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Checks of the installation's files and of the Debian package, one per ctest entry:
+#   check_packaging.sh desktop  DESKTOP-FILE
+#   check_packaging.sh metainfo METAINFO-FILE VERSION
+#   check_packaging.sh manual   MAN-PAGE VOLGAUGE
+#   check_packaging.sh icon     SVG PNG SCRATCH-DIR
+#   check_packaging.sh deb      BUILD-DIR VERSION SOURCE-DIR SCRATCH-DIR
+# Exit 0 passed, 1 failed, 77 skipped because a tool is missing (said on the output).
+set -uo pipefail
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+need() {  # TOOL DEBIAN-PACKAGE
+  command -v "$1" > /dev/null && return
+  echo "skipped: $1 is not installed (Debian package $2; scripts/install-deps.sh tries to install it)"
+  exit 77
+}
+finish() {
+  [ "$failures" -eq 0 ] && echo "passed" && exit 0
+  echo "$failures failed"
+  exit 1
+}
+
+check_desktop() {
+  need desktop-file-validate desktop-file-utils
+  local out
+  out=$(desktop-file-validate "$1" 2>&1) && [ -z "$out" ] && ok "desktop-file-validate $1" ||
+    fail "desktop-file-validate $1: $out"
+  grep -qx 'Exec=volgauge' "$1" && grep -qx 'Icon=volgauge' "$1" ||
+    fail "$1 does not start volgauge with its icon"
+}
+
+check_metainfo() {
+  local file=$1 version=$2
+  need appstreamcli appstream
+  appstreamcli validate --no-net "$file" && ok "appstreamcli validate $file" ||
+    fail "appstreamcli validate $file"
+  grep -q "<release version=\"$version\"" "$file" || fail "the top release is not version $version"
+}
+
+check_manual() {
+  local page=$1 volgauge=$2
+  need groff groff-base
+  local warnings
+  warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] && ok "groff finds nothing to warn about" || fail "groff: $warnings"
+  local text
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=200 groff -man -Tutf8 -P-cbou "$page" 2> /dev/null)
+  # Every option and setting the program's own usage text names is described.
+  local usage word
+  usage=$("$volgauge" --help) || fail "volgauge --help failed"
+  for word in $(grep -oE -- '--[a-z][a-z-]*|VOLGAUGE_[A-Z_]+' <<< "$usage" | sort -u) --drives; do
+    grep -qF -- "$word" <<< "$text" && ok "the page describes $word" || fail "the page lacks $word"
+  done
+  for section in KEYS DRIVES ENVIRONMENT "EXIT STATUS"; do
+    grep -qx "$section" <<< "$text" || fail "the page has no section $section"
+  done
+  local status
+  status=$(sed -n '/^EXIT STATUS$/,/^[A-Z]/p' <<< "$text")
+  for code in 0 1 255; do
+    grep -qE "^ +$code( |$)" <<< "$status" && ok "exit code $code described" ||
+      fail "exit code $code is not under EXIT STATUS"
+  done
+}
+
+png_size() {  # PNG -> WIDTHxHEIGHT from its header
+  python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
+}
+
+check_icon() {
+  local svg=$1 png=$2 scratch=$3
+  local size
+  size=$(png_size "$png") && [ "$size" = 256x256 ] && ok "the PNG is 256 x 256" ||
+    fail "$png is ${size:-no PNG}, not 256 x 256"
+  need rsvg-convert librsvg2-bin
+  need compare imagemagick
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  rsvg-convert -w 256 -h 256 "$svg" -o "$scratch/rendered.png" || fail "rsvg-convert $svg"
+  # The committed PNG is the SVG's rendering; a renderer of another version may shade an
+  # edge pixel differently, so allow a few.
+  local differing
+  differing=$(compare -metric AE -fuzz 5% "$png" "$scratch/rendered.png" null: 2>&1)
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 64 ] &&
+    ok "the PNG is the SVG's rendering ($differing pixels differ)" ||
+    fail "the PNG is not the SVG's rendering ($differing pixels differ): rsvg-convert -w 256 -h 256 volgauge.svg -o volgauge.png"
+}
+
+check_deb() {
+  local build=$1 version=$2 source=$3 scratch=$4
+  need cpack cmake
+  need dpkg-deb dpkg
+  need dpkg-shlibdeps dpkg-dev
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" > "$scratch/cpack.txt" 2>&1 ||
+    { cat "$scratch/cpack.txt"; fail "cpack -G DEB"; finish; }
+  local debs=("$scratch"/out/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made ${#debs[@]} packages"; finish; }
+  local deb=${debs[0]}
+  echo "package: $(basename "$deb")"
+
+  # The control data.
+  [ "$(dpkg-deb -f "$deb" Package)" = volgauge ] || fail "the package is not named volgauge"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && ok "version $version" ||
+    fail "version $(dpkg-deb -f "$deb" Version), expected $version"
+  local depends
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  for library in 'libsdl2-2\.0-0 \(>= ' 'libmount1 \(>= ' 'libc6 \(>= '; do
+    grep -qE "(^|, )$library" <<< "$depends" && ok "depends on ${library%% *}" ||
+      fail "Depends lacks ${library%% *} with a version"
+  done
+  mkdir -p "$scratch/control"
+  dpkg-deb -e "$deb" "$scratch/control"
+  local where
+  for where in "$build" "$source"; do
+    if grep -rqF "$where" "$scratch/control"; then fail "the control data names $where"; fi
+  done
+
+  # The contents, as the package lists them.
+  local contents
+  contents=$(dpkg-deb -c "$deb" | awk '{s = $6; for (i = 7; i <= NF; i++) s = s " " $i; print s}')
+  for file in ./usr/bin/volgauge ./usr/share/volgauge/VOLGAUGE.DOC ./usr/share/man/man1/volgauge.1.gz \
+      ./usr/share/applications/volgauge.desktop ./usr/share/metainfo/org.volgauge.volgauge.metainfo.xml \
+      ./usr/share/icons/hicolor/scalable/apps/volgauge.svg \
+      ./usr/share/icons/hicolor/256x256/apps/volgauge.png; do
+    grep -qx -- "$file" <<< "$contents" || fail "the package lacks $file"
+  done
+  grep -qx -- './usr/bin/VOLGAUGE.DOC -> ../share/volgauge/VOLGAUGE.DOC' <<< "$contents" &&
+    ok "bin/VOLGAUGE.DOC is a link to share/volgauge/VOLGAUGE.DOC" ||
+    fail "the package lacks the link bin/VOLGAUGE.DOC -> ../share/volgauge/VOLGAUGE.DOC"
+
+  # Unpacked in a scratch root: the installed binary runs, and the link finds the text.
+  local root=$scratch/unpacked
+  dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+  local said
+  said=$("$root/usr/bin/volgauge" --version 2>&1)
+  [ $? -eq 0 ] && [ "$said" = "volgauge $version" ] && ok "the installed volgauge says '$said'" ||
+    fail "the installed volgauge --version said '$said'"
+  cmp -s "$root/usr/bin/VOLGAUGE.DOC" "$source/platform/host/VOLGAUGE.DOC" &&
+    ok "VOLGAUGE.DOC is found beside the installed binary" ||
+    fail "bin/VOLGAUGE.DOC does not lead to the documentation"
+  if grep -rqF "$build" "$root"; then fail "an installed file names the build folder $build"; fi
+
+  # Installed and purged by dpkg in a scratch root that knows this system's packages, so
+  # that the dependencies are checked; afterwards nothing of the package is left.
+  local dpkg_root=$scratch/root
+  mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates" \
+    "$dpkg_root/var/lib/dpkg/triggers"
+  cp /var/lib/dpkg/status "$dpkg_root/var/lib/dpkg/status"
+  touch "$dpkg_root/var/lib/dpkg/available"
+  # The other packages' file lists are not copied: dpkg notes each one as missing.
+  local dpkg_opts=(--root="$dpkg_root" --force-not-root --log=/dev/null)
+  if dpkg "${dpkg_opts[@]}" -i "$deb" > "$scratch/dpkg-install.txt" 2>&1; then
+    ok "dpkg installs it with its dependencies met"
+  else
+    grep -v 'files list file for package' "$scratch/dpkg-install.txt"
+    fail "dpkg -i in a scratch root"
+  fi
+  [ -x "$dpkg_root/usr/bin/volgauge" ] || fail "dpkg installed no usr/bin/volgauge"
+  dpkg "${dpkg_opts[@]}" --purge volgauge > "$scratch/dpkg-purge.txt" 2>&1 || fail "dpkg --purge"
+  local left
+  left=$(cd "$dpkg_root" && find . -mindepth 1 -not -path './var' -not -path './var/*')
+  [ -z "$left" ] && ok "purged, nothing is left" || fail "left after the purge: $left"
+  ls "$dpkg_root/var/lib/dpkg/info" | grep -q '^volgauge\.' && fail "dpkg still keeps volgauge's files"
+}
+
+case "${1:-}" in
+  desktop) check_desktop "$2" ;;
+  metainfo) check_metainfo "$2" "$3" ;;
+  manual) check_manual "$2" "$3" ;;
+  icon) check_icon "$2" "$3" "$4" ;;
+  deb) check_deb "$2" "$3" "$4" "$5" ;;
+  *) echo "usage: $0 desktop|metainfo|manual|icon|deb ..."; exit 2 ;;
+esac
+finish
