@@ -15,7 +15,13 @@ dos_missing=()
 for p in "${dos_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || dos_missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && exit 0
+# The checks of the installation and the Debian package: best effort, skipped without these.
+pack_packages=(desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev)
+pack_missing=()
+for p in "${pack_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || pack_missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
@@ -28,4 +34,9 @@ if [ ${#dos_missing[@]} -gt 0 ]; then
   echo "installing for the DOSBox checks: ${dos_missing[*]}"
   $sudo apt-get install -y -qq --no-install-recommends "${dos_missing[@]}" ||
     echo "note: ${dos_missing[*]} could not be installed; the DOSBox checks will be skipped"
+fi
+if [ ${#pack_missing[@]} -gt 0 ]; then
+  echo "installing for the packaging checks: ${pack_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${pack_missing[@]}" ||
+    echo "note: ${pack_missing[*]} could not be installed; the packaging checks that need them will be skipped"
 fi
