@@ -140,6 +140,7 @@ check_deb() {
     ok "VOLGAUGE.DOC is found beside the installed binary" ||
     fail "bin/VOLGAUGE.DOC does not lead to the documentation"
   if grep -rqF "$build" "$root"; then fail "an installed file names the build folder $build"; fi
+  check_doc_found_in_a_window "$root" "$source" "$scratch/window"
 
   # Installed and purged by dpkg in a scratch root that knows this system's packages, so
   # that the dependencies are checked; afterwards nothing of the package is left.
@@ -162,6 +163,33 @@ check_deb() {
   left=$(cd "$dpkg_root" && find . -mindepth 1 -not -path './var' -not -path './var/*')
   [ -z "$left" ] && ok "purged, nothing is left" || fail "left after the purge: $left"
   ls "$dpkg_root/var/lib/dpkg/info" | grep -q '^volgauge\.' && fail "dpkg still keeps volgauge's files"
+}
+
+# The unpacked program in a window with C: at the scratch root: with the installed bin/ on
+# PATH the hint bar is bare, without it the bar says that VOLGAUGE.DOC is not found.
+check_doc_found_in_a_window() {
+  local root=$1 source=$2 out=$3 tool
+  for tool in Xvfb xdotool import python3; do
+    command -v "$tool" > /dev/null && continue
+    echo "skipped: the window check, $tool is not installed (scripts/install-deps.sh installs it)"
+    return
+  done
+  local name path want attempt
+  mkdir -p "$out"
+  for name in with without; do
+    if [ $name = with ]; then path="$root/usr/bin:/usr/bin:/bin" want=plain; else path=/usr/bin:/bin want=notice; fi
+    for attempt in 1 2 3; do
+      (cd "$root" && VOLGAUGE_DRIVES="C=$root" VOLGAUGE_ADAPTER=vga PATH=$path \
+        "$source/tests/e2e/xvfb-drive" -o "$out/$name" -t 20 -k "stable sleep:1500 shot:bar Escape" \
+        -- "$root/usr/bin/volgauge" > "$out/$name.txt" 2>&1)
+      # A fresh Xvfb now and then refuses the first connection: try again.
+      grep -q "Graphics hardware not detected" "$out/$name/stderr.txt" 2> /dev/null || break
+    done
+    local seen
+    seen=$(python3 "$source/tests/packaging/hint_bar.py" "$out/$name/bar.png" 2>&1)
+    [ "$seen" = "$want" ] && ok "hint bar $want, $name the installed bin/ on PATH" ||
+      fail "hint bar $seen, $name the installed bin/ on PATH; expected $want ($out/$name)"
+  done
 }
 
 case "${1:-}" in
