@@ -139,7 +139,9 @@ check_deb() {
   cmp -s "$root/usr/bin/VOLGAUGE.DOC" "$source/platform/host/VOLGAUGE.DOC" &&
     ok "VOLGAUGE.DOC is found beside the installed binary" ||
     fail "bin/VOLGAUGE.DOC does not lead to the documentation"
-  if grep -rqF "$build" "$root"; then fail "an installed file names the build folder $build"; fi
+  for where in "$build" "$source"; do
+    if grep -rqF "$where" "$root"; then fail "an installed file names $where"; fi
+  done
   check_doc_found_in_a_window "$root" "$source" "$scratch/window"
 
   # Installed and purged by dpkg in a scratch root that knows this system's packages, so
