@@ -139,8 +139,11 @@ check_deb() {
   cmp -s "$root/usr/bin/VOLGAUGE.DOC" "$source/platform/host/VOLGAUGE.DOC" &&
     ok "VOLGAUGE.DOC is found beside the installed binary" ||
     fail "bin/VOLGAUGE.DOC does not lead to the documentation"
+  # A sanitizer build's binary keeps its source paths for its reports: look at the rest only.
+  local sanitized=()
+  grep -qE '(^|, )libasan' <<< "$depends" && sanitized=(--exclude=volgauge)
   for where in "$build" "$source"; do
-    if grep -rqF "$where" "$root"; then fail "an installed file names $where"; fi
+    if grep -rqF "${sanitized[@]}" "$where" "$root"; then fail "an installed file names $where"; fi
   done
   check_doc_found_in_a_window "$root" "$source" "$scratch/window"
 
