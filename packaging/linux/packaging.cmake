@@ -64,7 +64,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "VolGauge developers")
 set(CPACK_PACKAGE_CONTACT "VolGauge developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk-space meter in a window")
-# Debian wraps nothing: one line each.
+# Package tools show the lines as they stand, so they are wrapped here.
 set(CPACK_PACKAGE_DESCRIPTION "VolGauge shows how full a drive is: its size, the bytes used and free, the
 shares in per cent, and a meter that fills from the left with a click for each
 step. A row of buttons shows every drive, C: being the root filesystem and D:
