@@ -15,6 +15,8 @@
 #include "platform/host/console.h"
 #include "platform/host/disk_query.h"
 #include "platform/host/dos_view.h"
+#include "platform/host/drive_map.h"
+#include "platform/host/file_helper.h"
 #include "platform/desktop/hotspots.h"
 #include "platform/desktop/machine_clock.h"
 #include "platform/host/sdl_speaker.h"
@@ -35,8 +37,10 @@ ShortString ToShort(const std::string& text) {
 
 struct Host {
   HostSetup setup;
+  std::optional<DriveMap> drives;
   std::optional<DosView> dos;
-  DiskQueries disks;
+  std::optional<DiskQueries> disks;
+  bool pass_presented = false;  // the screen was shown before the pass's first disk query
   desktop::MachineClock clock;
   Window window;
   Speaker speaker;
@@ -48,7 +52,7 @@ struct Host {
   std::deque<KeyPress> keys;
   bool break_pending = false;
   bool closed = false;  // the window was closed: every key read is Esc from now on
-  std::vector<std::string> environment;
+  std::optional<std::vector<std::string>> environment;  // made at the first look
   desktop::Hotspots hotspots;  // the drive buttons on screen
 };
 
@@ -107,7 +111,7 @@ void CatchUp() {
   }
 }
 
-std::vector<std::string> DosEnvironment(const DosView& dos) {
+std::vector<std::string> DosEnvironment(DosView& dos) {
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string text = *entry;
@@ -119,14 +123,21 @@ std::vector<std::string> DosEnvironment(const DosView& dos) {
 
 }  // namespace
 
+void StartFileHelper() { ProgramFileCalls(); }
+
 void SetUpMachine(const HostSetup& setup) {
   static Host machine;
   host_machine = &machine;
   machine.setup = setup;
+  FileCalls& calls = ProgramFileCalls();
+  machine.drives.emplace(setup.drive_setting, calls);
   std::error_code error;
   const std::string cwd = std::filesystem::current_path(error).string();
-  machine.dos.emplace(setup.drives, error ? std::string("/") : cwd);
-  machine.environment = DosEnvironment(*machine.dos);
+  machine.dos.emplace(machine.drives->Directories(), error ? std::string("/") : cwd, calls);
+  machine.disks.emplace(calls);
+  // The process's own directory would pin the start drive's filesystem: the
+  // DOS view keeps the current directories, and the end goes back to it.
+  [[maybe_unused]] const int ignored = chdir("/");
 }
 
 void NoteInterrupt() {
@@ -176,7 +187,20 @@ void MachineLeaveGraphics() {
 void MachineNoteDrawCall(const DrawCall&) {}
 void MachineNoteDosCall(const DosCall&) {}
 
-void MachineForgetHotspots() { The().hotspots.Forget(); }
+namespace {
+// A pass begins: the drives as they are now, and fresh disk figures.
+void BeginDrivePass() {
+  Host& h = The();
+  if (h.drives->Refresh()) h.dos->SetDrives(h.drives->Directories());
+  h.disks->NewPass();
+  h.pass_presented = false;
+}
+}  // namespace
+
+void MachineForgetHotspots() {
+  The().hotspots.Forget();
+  BeginDrivePass();
+}
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
   The().hotspots.Declare({left, top, right, bottom, key});
@@ -189,7 +213,15 @@ DiskSpace SpaceOf(uint8_t drive) {
   Host& h = The();
   const char letter = drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' + drive - 1);
   if (drive > 26 || !h.dos->HasDrive(letter)) return {};
-  return h.disks.Query(letter, h.dos->DriveDirectory(letter));
+  auto mapped = h.drives->Drives().find(letter);
+  if (mapped == h.drives->Drives().end()) return {};
+  // "Working..........." is seen while a slow drive answers.
+  if (!h.pass_presented) {
+    h.pass_presented = true;
+    CatchUp();
+    PresentIfDue(true);
+  }
+  return h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
 }
 }  // namespace
 
@@ -223,9 +255,12 @@ ShortString MachineCommandTail() {
 }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
-  const auto& environment = The().environment;
-  if (index >= environment.size()) return false;
-  entry = ToShort(environment[index]);
+  Host& h = The();
+  // Made when first asked for, with the frame on screen: the PATH's
+  // directories are looked at, and one may be slow to answer.
+  if (!h.environment) h.environment = DosEnvironment(*h.dos);
+  if (index >= h.environment->size()) return false;
+  entry = ToShort((*h.environment)[index]);
   return true;
 }
 
@@ -291,12 +326,29 @@ void MachineConsoleWrite(const ShortString& text) { host::ConsoleWrite(ToStd(tex
 
 uint16_t MachineEquipmentWord() { return 0; }  // no diskette drives
 
+namespace {
+// The very last step: back into the directory DOS leaves current (the start
+// directory after the program's final change), if its filesystem answers
+// soon; then the helpers go, so that nothing stuck outlives the program.
+void RestoreWorkingDirectory() {
+  Host& h = The();
+  constexpr std::chrono::milliseconds Limit{300};
+  const std::string directory = h.dos->CurrentHostDirectory();
+  const FileAnswer answer =
+      ProgramFileCalls().Ask(h.dos->CurrentDrive(), {FileOp::Stat, directory, ""}, Limit);
+  if (answer.answered && answer.directory) {
+    [[maybe_unused]] const int ignored = chdir(directory.c_str());
+  }
+  ProgramFileCalls().Stop();
+}
+}  // namespace
+
 void MachineExit(uint8_t exit_code) {
   Host& h = The();
   h.speaker.Close(h.closed ? 0 : 1000);
   h.window.Close();
   std::fflush(stdout);
   std::fflush(stderr);
-  // Workers stuck in a dead filesystem must not hold the end up.
+  RestoreWorkingDirectory();
   std::_Exit(exit_code);
 }

@@ -8,6 +8,7 @@
 
 #include "app/program_entry.h"
 #include "platform/host/drive_map.h"
+#include "platform/host/file_helper.h"
 #include "platform/host/host_machine.h"
 #include "platform/host/settings.h"
 
@@ -53,22 +54,25 @@ int main(int argc, char** argv) {
   }
   host::HostSetup setup;
   setup.program_arguments = line->program_arguments;
+  if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
+    setup.drive_setting = host::ParseDriveSetting(drives, error);
+    if (!setup.drive_setting) {
+      std::cerr << "volgauge: " << error << '\n';
+      return SettingError;
+    }
+  }
+  // Before any thread: the helper for the calls that may block on a filesystem.
+  host::StartFileHelper();
+  if (line->drives) {
+    std::cout << host::DriveMap(setup.drive_setting, host::ProgramFileCalls()).Listing();
+    return 0;
+  }
   const auto display = host::AdapterHardware(Environment("VOLGAUGE_ADAPTER"), error);
   if (!display) {
     std::cerr << "volgauge: " << error << '\n';
     return SettingError;
   }
   setup.display = *display;
-  if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
-    const auto parsed = host::ParseDriveSetting(drives, error);
-    if (!parsed) {
-      std::cerr << "volgauge: " << error << '\n';
-      return SettingError;
-    }
-    for (const auto& drive : *parsed) setup.drives[drive.letter] = drive.directory;
-  } else {
-    setup.drives = host::DrivesFromMounts(host::ReadMountTable());
-  }
   WatchInterrupts();
   host::SetUpMachine(setup);
   VolGaugeMain();

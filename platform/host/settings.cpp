@@ -11,13 +11,16 @@ Shows how full a drive is, in a window: press a drive letter to see it, Esc to q
   DRIVE       the drive shown first (default C:)
   --help      this text
   --version   the version
+  --drives    the drive letters, one a line: letter, host directory, filesystem type,
+              source (the map the window uses)
 Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive
 button is the same as typing its letter; Alt+Enter toggles full screen.
 Settings:
   VOLGAUGE_ADAPTER   the emulated display: cga mcga ega ega64 egamono vga herc att pc3270
                      none (default vga)
   VOLGAUGE_DRIVES    the drive letters, e.g. "C=/;D=/home;E=/mnt/usb" (default: C: is the
-                     filesystem of /, D: onwards the other storage filesystems)
+                     filesystem of /, D: onwards the other storage filesystems; one
+                     mounted meanwhile gets the next free letter, one unmounted loses its)
 )";
 
 const char* const VersionText = "volgauge 1.0\n";
@@ -30,6 +33,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--drives") {
+      line.drives = true;
     } else if (!arg.empty() && arg[0] == '-') {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

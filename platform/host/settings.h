@@ -14,6 +14,7 @@ extern const char* const VersionText;
 struct CommandLine {
   bool help = false;
   bool version = false;
+  bool drives = false;  // print the drive letters and what each is
   std::vector<std::string> program_arguments;  // what the program sees as its parameters
 };
 // Anything that starts with '-' is an option (no drive letter is '-').

@@ -7,6 +7,7 @@
 
 #include "app/program_entry.h"
 #include "platform/dos.h"
+#include "platform/dos_path.h"
 #include "platform/graphics/images/images.h"
 
 namespace sim {
@@ -61,29 +62,22 @@ Pc* pc = nullptr;
 Pc& The() { return *pc; }
 
 // Splits a DOS path into drive and parts, relative to that drive's current
-// directory; nullopt when the drive does not exist.
+// directory; nullopt when the drive does not exist or DOS refuses the path.
 std::optional<std::pair<char, std::vector<std::string>>> Resolve(const std::string& raw) {
-  std::string path = Upper(raw);
-  char drive = The().current_drive;
-  if (path.size() >= 2 && path[1] == ':') {
-    drive = path[0];
-    path = path.substr(2);
-  }
+  DosPath parsed;
+  if (!ParseDosPath(raw.data(), raw.size(), parsed)) return std::nullopt;
+  const char drive = parsed.drive != 0 ? parsed.drive : The().current_drive;
   auto found = The().drives.find(drive);
   if (found == The().drives.end()) return std::nullopt;
   std::vector<std::string> parts;
-  if (path.empty() || path[0] != '\\') parts = found->second.current;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('\\', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part == "..") {
+  if (!parsed.from_root) parts = found->second.current;
+  for (uint8_t i = 0; i < parsed.count; ++i) {
+    const DosPathName& name = parsed.names[i];
+    if (name.up) {
       if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+    } else {
+      parts.push_back(Upper(raw.substr(name.start, name.length)));
     }
-    start = end + 1;
   }
   return std::make_pair(drive, parts);
 }

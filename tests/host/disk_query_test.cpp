@@ -2,62 +2,141 @@
 
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
-#include <atomic>
-#include <future>
-#include <thread>
+#include <limits>
+#include <vector>
+
+#include "platform/host/file_helper.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+constexpr int64_t Max = std::numeric_limits<int64_t>::max();
 
-TEST(DiskQuery, StatvfsFiguresUseFragmentSizeAndBlocksAvailable) {
-  struct statvfs info {};
-  ASSERT_EQ(statvfs("/", &info), 0);
-  const host::DiskSpace space = host::StatDirectory("/");
-  EXPECT_EQ(space.size, static_cast<int64_t>(info.f_blocks * info.f_frsize));
-  EXPECT_EQ(space.free, static_cast<int64_t>(info.f_bavail * info.f_frsize));
-  EXPECT_EQ(host::StatDirectory("/no/such/directory").size, -1);
+TEST(DiskQuery, FiguresUseFragmentSizeAndBlocksAvailable) {
+  const struct {
+    unsigned long bsize, frsize;
+    fsblkcnt_t blocks, bfree, bavail;
+    int64_t size, free;
+  } cases[] = {
+      {4096, 1024, 1000, 300, 200, 1'024'000, 204'800},  // not f_bsize, not f_bfree
+      {4096, 0, 10, 5, 4, 40'960, 16'384},               // no fragment size: the block size
+      {512, 512, 0, 0, 0, 0, 0},
+      {1ul << 20, 1ul << 20, fsblkcnt_t{1} << 50, 0, fsblkcnt_t{1} << 43, Max, Max},  // too large: the largest count
+  };
+  for (const auto& c : cases) {
+    struct statvfs info {};
+    info.f_bsize = c.bsize;
+    info.f_frsize = c.frsize;
+    info.f_blocks = c.blocks;
+    info.f_bfree = c.bfree;
+    info.f_bavail = c.bavail;
+    const host::DiskSpace space = host::SpaceFromStatvfs(info);
+    EXPECT_EQ(space.size, c.size) << c.blocks;
+    EXPECT_EQ(space.free, c.free) << c.blocks;
+  }
 }
 
-// A filesystem that does not answer until it is released.
-struct StuckFilesystem {
-  std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
-  std::shared_future<void> released = release->get_future().share();
-  std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
-  host::DiskQueries::Stat Stat() {
-    return [released = released, asked = asked](const std::string&) {
-      ++*asked;
-      released.wait();
-      return host::DiskSpace{100, 40};
-    };
+// Answers every space question with 100 and 40 on mount 7, and counts them.
+class CountingCalls final : public host::FileCalls {
+ public:
+  host::FileAnswer Ask(char drive, const host::FileQuestion& question) override {
+    asked.push_back({drive, question.path});
+    host::FileAnswer answer;
+    answer.answered = !unanswered;
+    answer.found = question.path != "/gone";
+    answer.directory = true;
+    answer.mount_id = 7;
+    answer.size = 100;
+    answer.free = 40;
+    return answer;
   }
+  std::vector<std::pair<char, std::string>> asked;
+  bool unanswered = false;
 };
 
-TEST(DiskQuery, AStuckDriveGivesMinusOneAfterTheLimitThenAtOnceUntilItAnswers) {
-  StuckFilesystem stuck;
-  host::DiskQueries queries(stuck.Stat(), 50ms);
-  EXPECT_EQ(queries.Query('D', "/x").size, -1);  // after the limit
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(queries.Query('D', "/x").size, -1);  // still stuck: at once, no second worker
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 40ms);
-  EXPECT_EQ(*stuck.asked, 1);
-  stuck.release->set_value();
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(queries.Query('D', "/x").size, 100);  // answered: asked afresh
-  EXPECT_EQ(*stuck.asked, 2);
+TEST(DiskQuery, OnePassSharesOneAnswerWhileTheQueriesFollowEachOtherClosely) {
+  CountingCalls calls;
+  auto now = std::chrono::steady_clock::time_point{};
+  host::DiskQueries queries(calls, [&] { return now; });
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(queries.Query('D', "/d", 7).free, 40);
+  EXPECT_EQ(calls.asked.size(), 1u);
+  now += host::DiskQueries::ReuseWithin;
+  queries.Query('D', "/d", 7);
+  EXPECT_EQ(calls.asked.size(), 1u);  // still close to the last one
+  now += host::DiskQueries::ReuseWithin + 1ms;
+  queries.Query('D', "/d", 7);
+  EXPECT_EQ(calls.asked.size(), 2u);  // too long after it
+  queries.Query('E', "/e", 7);
+  EXPECT_EQ(calls.asked.size(), 3u);  // another drive
+  queries.NewPass();
+  queries.Query('E', "/e", 7);
+  EXPECT_EQ(calls.asked.size(), 4u);  // a new pass
+  EXPECT_EQ(calls.asked.back(), std::make_pair('E', std::string("/e")));
 }
 
-TEST(DiskQuery, AStuckDriveDoesNotHoldUpAnother) {
-  StuckFilesystem stuck;
-  host::DiskQueries queries(
-      [inner = stuck.Stat()](const std::string& dir) {
-        return dir == "/stuck" ? inner(dir) : host::DiskSpace{7, 3};
-      },
-      50ms);
-  EXPECT_EQ(queries.Query('D', "/stuck").size, -1);
-  EXPECT_EQ(queries.Query('E', "/fine").free, 3);
-  stuck.release->set_value();
+TEST(DiskQuery, AnythingButTheFiguresOfTheMountedFilesystemIsMinusOne) {
+  CountingCalls calls;
+  host::DiskQueries queries(calls);
+  EXPECT_EQ(queries.Query('D', "/d", 7).size, 100);
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/d", 0).size, 100);  // no mount to check
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/d", 8).size, -1);  // what lies beneath an unmounted drive
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/gone", 7).free, -1);
+  queries.NewPass();
+  calls.unanswered = true;
+  EXPECT_EQ(queries.Query('D', "/d", 7).size, -1);
+}
+
+TEST(FileHelper, AnswersAsTheCallsMadeHere) {
+  host::HelperFileCalls helper(1s);
+  for (const char* path : {"/", "/proc", "/no/such/directory"}) {
+    const host::FileAnswer here = host::AnswerHere({host::FileOp::Space, path, ""});
+    const host::FileAnswer there = helper.Ask('C', {host::FileOp::Space, path, ""});
+    EXPECT_TRUE(there.answered) << path;
+    EXPECT_EQ(there.found, here.found) << path;
+    EXPECT_EQ(there.mount_id, here.mount_id) << path;
+    EXPECT_EQ(there.size, here.size) << path;
+  }
+  const host::FileAnswer entry = helper.Ask('C', {host::FileOp::FindEntry, "/", "PROC"});
+  EXPECT_TRUE(entry.found);
+  EXPECT_TRUE(entry.directory);
+  EXPECT_EQ(entry.text, "proc");
+  EXPECT_EQ(helper.Ask('C', {host::FileOp::Canonical, "/proc/../proc/.", ""}).text, "/proc");
+  EXPECT_EQ(helper.HelpersStarted(), 1);
+}
+
+TEST(FileHelper, TheRootsFiguresAreThoseOfItsMount) {
+  struct statvfs info {};
+  ASSERT_EQ(statvfs("/", &info), 0);
+  const host::FileAnswer root = host::AnswerHere({host::FileOp::Space, "/", ""});
+  ASSERT_TRUE(root.found);
+  EXPECT_GT(root.size, 0);
+  EXPECT_LE(root.free, root.size);
+  EXPECT_NE(root.mount_id, 0u);
+  EXPECT_NE(root.mount_id, host::AnswerHere({host::FileOp::Space, "/proc", ""}).mount_id);
+}
+
+// A filesystem that never answers for "/stuck".
+host::FileAnswer StuckOnOnePath(const host::FileQuestion& question) {
+  if (question.path == "/stuck")
+    for (;;) pause();
+  return host::AnswerHere(question);
+}
+
+TEST(FileHelper, AStuckHelperIsReplacedAndOtherDrivesKeepWorking) {
+  host::HelperFileCalls helper(100ms, StuckOnOnePath);
+  EXPECT_FALSE(helper.Ask('D', {host::FileOp::Space, "/stuck", ""}).answered);
+  const host::FileAnswer other = helper.Ask('E', {host::FileOp::Space, "/", ""});
+  EXPECT_TRUE(other.answered);
+  EXPECT_TRUE(other.found);
+  EXPECT_EQ(helper.HelpersStarted(), 2);
+  EXPECT_FALSE(helper.Ask('D', {host::FileOp::Space, "/stuck", ""}).answered);
+  helper.Stop();
+  EXPECT_FALSE(helper.Ask('E', {host::FileOp::Space, "/", ""}).answered);
 }
 
 }  // namespace

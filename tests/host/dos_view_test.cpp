@@ -25,9 +25,11 @@ class DosViewTest : public testing::Test {
     fs::current_path(saved_cwd_);
     fs::remove_all(root_);
   }
-  host::DosView View(const std::string& cwd) {
-    return host::DosView({{'C', root_ + "/c"}, {'D', root_ + "/d"}}, cwd);
+  host::DosView View(const std::string& cwd, host::FileCalls& calls) {
+    return host::DosView({{'C', root_ + "/c"}, {'D', root_ + "/d"}}, cwd, calls);
   }
+  host::DosView View(const std::string& cwd) { return View(cwd, direct_); }
+  host::DirectFileCalls direct_;
   std::string root_;
   fs::path saved_cwd_;
 };
@@ -39,7 +41,7 @@ TEST_F(DosViewTest, TheStartDirectoryIsItsDriveAndPathBelowIt) {
   EXPECT_EQ(dos.DosDirectory('D'), "");
 }
 
-TEST_F(DosViewTest, ChangeDirectoryFollowsDosRules) {
+TEST_F(DosViewTest, ChangeDirectoryFollowsDosRulesAndLeavesTheProcessWhereItIs) {
   host::DosView dos = View(root_ + "/c");
   const struct {
     const char* path;
@@ -50,31 +52,37 @@ TEST_F(DosViewTest, ChangeDirectoryFollowsDosRules) {
       {"\\", 0, ""},                {"util\\..\\..\\UTIL", 0, "Util"}, {"C:\\UTIL\\BIN", 0, "Util\\Bin"},
       {"NOWHERE", 3, "Util\\Bin"},  {"\\UTIL\\VOLGAUGE.DOC", 3, "Util\\Bin"},
       {"D:\\", 0, "Util\\Bin"},     {"Q:\\", 3, "Util\\Bin"},
+      {"1:\\", 3, "Util\\Bin"},     {"\\UTIL\\B?N", 3, "Util\\Bin"},
+      {"c:/util", 0, "Util"},
   };
+  const fs::path before = fs::current_path();
   for (const auto& step : steps) {
     EXPECT_EQ(dos.ChangeDirectory(step.path), step.result) << step.path;
     EXPECT_EQ(dos.DosDirectory('C'), step.c_after) << step.path;
   }
-  EXPECT_EQ(fs::current_path(), fs::path(root_ + "/c/Util/Bin"));
+  EXPECT_EQ(dos.CurrentHostDirectory(), root_ + "/c/Util");
   dos.SelectDrive('D');
-  EXPECT_EQ(fs::current_path(), fs::path(root_ + "/d"));
+  EXPECT_EQ(dos.CurrentHostDirectory(), root_ + "/d");
+  EXPECT_EQ(fs::current_path(), before);
 }
 
 TEST_F(DosViewTest, FileAttributesTellFilesFromDirectories) {
-  const host::DosView dos = View(root_ + "/c");
+  host::DosView dos = View(root_ + "/c");
   uint16_t attributes = 0;
   EXPECT_EQ(dos.FileAttributes("c:\\util\\volgauge.doc", attributes), 0);
   EXPECT_EQ(attributes, 0x20);
   EXPECT_EQ(dos.FileAttributes("UTIL", attributes), 0);
   EXPECT_EQ(attributes, 0x10);
   EXPECT_EQ(dos.FileAttributes("UTIL\\NONE.DOC", attributes), 2);
+  EXPECT_EQ(dos.FileAttributes("UTIL\\VOLGAUGE.DOC\\X", attributes), 2);
   EXPECT_EQ(dos.FileAttributes("C:\\", attributes), 2);
 }
 
 TEST_F(DosViewTest, TheHostPathBecomesADosSearchList) {
-  const host::DosView dos = View(root_ + "/c");
+  host::DosView dos = View(root_ + "/c");
+  fs::create_symlink(root_ + "/c/Util", root_ + "/d/link");
   const std::string path = root_ + "/c/Util:relative:" + root_ + "/d:/outside/all:" + root_ +
-                           "/c/Util/:" + root_ + "/c/missing";
+                           "/c/Util/:" + root_ + "/c/missing:" + root_ + "/d/link";
   EXPECT_EQ(dos.DosSearchList(path), "C:\\Util;D:\\");
 }
 
@@ -85,8 +93,9 @@ TEST_F(DosViewTest, AStartDirectoryLongerThanDosKeepsComesBackExactly) {
   host::DosView dos = View(deep);
   const std::string seen = ("C:\\" + dos.DosDirectory(0)).substr(0, 79);  // as the program keeps it
   ASSERT_EQ(dos.ChangeDirectory("C:\\"), 0);
+  EXPECT_EQ(dos.CurrentHostDirectory(), root_ + "/c");
   EXPECT_EQ(dos.ChangeDirectory(seen), 0);
-  EXPECT_EQ(fs::current_path(), fs::path(deep));
+  EXPECT_EQ(dos.CurrentHostDirectory(), deep);
 }
 
 TEST_F(DosViewTest, AStartDirectoryOutsideEveryDriveIsRestoredToo) {
@@ -94,8 +103,50 @@ TEST_F(DosViewTest, AStartDirectoryOutsideEveryDriveIsRestoredToo) {
   host::DosView dos = View(root_ + "/elsewhere");
   EXPECT_EQ(dos.CurrentDrive(), 'C');
   ASSERT_EQ(dos.ChangeDirectory("UTIL"), 0);
+  EXPECT_EQ(dos.CurrentHostDirectory(), root_ + "/c/Util");
   EXPECT_EQ(dos.ChangeDirectory("C:\\"), 0);
-  EXPECT_EQ(fs::current_path(), fs::path(root_ + "/elsewhere"));
+  EXPECT_EQ(dos.CurrentHostDirectory(), root_ + "/elsewhere");
+}
+
+// Drive D:'s filesystem never answers; C:'s does.
+class DriveDStuck final : public host::FileCalls {
+ public:
+  host::FileAnswer Ask(char drive, const host::FileQuestion& question) override {
+    if (drive == 'D') {
+      ++asked_of_d;
+      return {};
+    }
+    return direct.Ask(drive, question);
+  }
+  host::DirectFileCalls direct;
+  int asked_of_d = 0;
+};
+
+TEST_F(DosViewTest, AStuckDriveIsSelectedAndLeftWithoutAskingIt) {
+  DriveDStuck calls;
+  host::DosView dos = View(root_ + "/c", calls);
+  dos.SelectDrive('D');
+  EXPECT_EQ(dos.CurrentDrive(), 'D');
+  EXPECT_EQ(dos.DosDirectory(0), "");
+  dos.SelectDrive('C');
+  EXPECT_EQ(calls.asked_of_d, 0);
+  EXPECT_EQ(dos.ChangeDirectory("D:\\ANY"), 3);
+  uint16_t attributes = 0;
+  EXPECT_EQ(dos.FileAttributes("D:\\VOLGAUGE.DOC", attributes), 2);
+  EXPECT_EQ(calls.asked_of_d, 2);
+  EXPECT_EQ(dos.ChangeDirectory("UTIL"), 0);  // C: still answers
+}
+
+TEST_F(DosViewTest, DrivesThatComeAndGoKeepTheCurrentDirectoriesOfThoseThatStay) {
+  host::DosView dos = View(root_ + "/c");
+  ASSERT_EQ(dos.ChangeDirectory("UTIL"), 0);
+  fs::create_directories(root_ + "/e");
+  dos.SetDrives({{'C', root_ + "/c"}, {'E', root_ + "/e"}});
+  EXPECT_EQ(dos.DosDirectory('C'), "Util");
+  EXPECT_FALSE(dos.HasDrive('D'));
+  EXPECT_TRUE(dos.HasDrive('E'));
+  EXPECT_EQ(dos.ChangeDirectory("D:\\"), 3);
+  EXPECT_EQ(dos.ChangeDirectory("E:\\"), 0);
 }
 
 }  // namespace

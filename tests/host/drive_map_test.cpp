@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
+
 namespace {
 
-host::MountEntry Mount(const char* target, const char* source, const char* type, int minor) {
-  return {target, source, type, makedev(8, minor)};
+host::MountEntry Mount(const char* target, const char* source, const char* type, int minor,
+                       uint64_t id = 0) {
+  return {target, source, type, makedev(8, minor), id};
 }
 
 TEST(DriveMap, StorageIsAnAllowList) {
@@ -58,8 +61,109 @@ TEST(DriveMap, LettersStopAtZ) {
   EXPECT_EQ(drives.rbegin()->first, 'Z');
 }
 
-TEST(DriveMap, ThisMachinesTableGivesAtLeastC) {
-  EXPECT_EQ(host::DrivesFromMounts(host::ReadMountTable()).at('C'), "/");
+TEST(DriveMap, ThisMachinesTableIsReadWithMountNumbers) {
+  const auto mounts = host::ReadMountTable();
+  ASSERT_FALSE(mounts.empty());
+  // /proc is mounted wherever this runs; its entry is read as the kernel gives it.
+  const auto proc = std::find_if(mounts.begin(), mounts.end(),
+                                 [](const host::MountEntry& m) { return m.target == "/proc"; });
+  ASSERT_NE(proc, mounts.end());
+  EXPECT_EQ(proc->fstype, "proc");
+  EXPECT_EQ(proc->id, host::AnswerHere({host::FileOp::Stat, "/proc", ""}).mount_id);
+  EXPECT_EQ(host::DrivesFromMounts(mounts).at('C'), "/");
+}
+
+// One step of a run: the storage filesystems mounted then (all on /dev/sdX,
+// by mount point, minor number and mount number) and the letters after it.
+struct Step {
+  std::vector<host::MountEntry> mounts;
+  std::map<char, std::string> letters;
+};
+
+std::vector<host::MountEntry> Table(std::vector<host::MountEntry> others) {
+  others.insert(others.begin(), Mount("/", "/dev/sda1", "ext4", 1, 1));
+  others.push_back(Mount("/proc", "proc", "proc", 90, 2));
+  return others;
+}
+
+TEST(DriveMap, LettersFollowFilesystemsThatComeAndGo) {
+  const host::MountEntry home = Mount("/home", "/dev/sda2", "ext4", 2, 10);
+  const host::MountEntry srv = Mount("/srv", "/dev/sdb1", "xfs", 17, 11);
+  const host::MountEntry usb = Mount("/media/usb", "/dev/sdc1", "vfat", 33, 12);
+  const host::MountEntry usb_again = Mount("/media/usb", "/dev/sdc1", "vfat", 33, 20);
+  const host::MountEntry stick = Mount("/media/stick", "/dev/sdd1", "vfat", 49, 21);
+  const host::MountEntry aaa = Mount("/aaa", "/dev/sde1", "ext4", 65, 22);
+  const host::MountEntry over_home = Mount("/home", "/dev/sdf1", "ext4", 81, 23);
+  const host::MountEntry bind = Mount("/mnt/srv-again", "/dev/sdb1", "xfs", 17, 24);
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } runs[] = {
+      {"a new filesystem gets the letter after the last one, before or after in mount point order",
+       {{Table({home, srv}), {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}}},
+        {Table({home, srv, usb}), {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/media/usb"}}},
+        {Table({aaa, home, srv, usb}),
+         {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}, {'F', "/media/usb"}, {'G', "/aaa"}}}}},
+      {"an unmounted filesystem loses its letter; no other takes a letter below one in use",
+       {{Table({home, srv}), {{'C', "/"}, {'D', "/home"}, {'E', "/srv"}}},
+        {Table({srv}), {{'C', "/"}, {'E', "/srv"}}},
+        {Table({srv, stick}), {{'C', "/"}, {'E', "/srv"}, {'F', "/media/stick"}}}}},
+      {"a filesystem back at its place from its source gets its letter again",
+       {{Table({home, usb}), {{'C', "/"}, {'D', "/home"}, {'E', "/media/usb"}}},
+        {Table({home}), {{'C', "/"}, {'D', "/home"}}},
+        {Table({home, stick}), {{'C', "/"}, {'D', "/home"}, {'E', "/media/stick"}}},
+        {Table({home, stick, usb_again}),
+         {{'C', "/"}, {'D', "/home"}, {'E', "/media/stick"}, {'F', "/media/usb"}}},
+        {Table({home, usb_again}), {{'C', "/"}, {'D', "/home"}, {'F', "/media/usb"}}}}},
+      {"a mount over a lettered one takes its place under a new letter",
+       {{Table({home}), {{'C', "/"}, {'D', "/home"}}},
+        {Table({home, over_home}), {{'C', "/"}, {'E', "/home"}}},
+        {Table({home}), {{'C', "/"}, {'D', "/home"}}}}},
+      {"a bind mount of a lettered filesystem gets no letter",
+       {{Table({srv}), {{'C', "/"}, {'D', "/srv"}}},
+        {Table({srv, bind}), {{'C', "/"}, {'D', "/srv"}}},
+        {Table({bind}), {{'C', "/"}, {'E', "/mnt/srv-again"}}}}},
+  };
+  for (const auto& run : runs) {
+    host::DriveLetters letters;
+    for (size_t i = 0; i < run.steps.size(); ++i) {
+      letters.Update(run.steps[i].mounts);
+      std::map<char, std::string> got;
+      for (const auto& [letter, drive] : letters.Drives()) got[letter] = drive.directory;
+      EXPECT_EQ(got, run.steps[i].letters) << run.what << ", step " << i + 1;
+    }
+  }
+}
+
+TEST(DriveMap, PastZANewFilesystemTakesTheFirstFreeLetter) {
+  std::vector<host::MountEntry> mounts;
+  for (int i = 0; i < 23; ++i) {
+    const std::string target = "/mnt/" + std::string(1, static_cast<char>('a' + i));
+    mounts.push_back({target, "/dev/sdz", "ext4", makedev(9, i), static_cast<uint64_t>(100 + i)});
+  }
+  host::DriveLetters letters;
+  letters.Update(Table(mounts));
+  ASSERT_EQ(letters.Drives().rbegin()->first, 'Z');
+  mounts.erase(mounts.begin() + 1);  // E: goes
+  EXPECT_TRUE(letters.Update(Table(mounts)));
+  EXPECT_FALSE(letters.Drives().count('E'));
+  mounts.push_back(Mount("/media/new", "/dev/sdy1", "ext4", 200, 300));
+  EXPECT_TRUE(letters.Update(Table(mounts)));
+  EXPECT_EQ(letters.Drives().at('E').directory, "/media/new");
+  EXPECT_FALSE(letters.Update(Table(mounts)));  // nothing changed
+}
+
+TEST(DriveMap, TheListingNamesEachLettersDirectoryTypeAndSource) {
+  host::DirectFileCalls calls;
+  const std::vector<host::DriveSetting> fixed = {{'C', "/"}, {'P', "/proc/self/.."}, {'Q', "/no/such"}};
+  const host::DriveMap map(fixed, calls);
+  const std::string listing = map.Listing();
+  const auto mounts = host::ReadMountTable();
+  const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
+                                 [](const host::MountEntry& m) { return m.target == "/"; });
+  ASSERT_NE(root, mounts.rend());
+  EXPECT_EQ(listing, "C:  /  " + root->fstype + "  " + root->source +
+                         "\nP:  /proc  proc  proc\nQ:  /no/such  -  -\n");
 }
 
 }  // namespace
