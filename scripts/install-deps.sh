@@ -21,7 +21,14 @@ pack_missing=()
 for p in "${pack_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || pack_missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] && exit 0
+# The slow and stuck drive checks (our own FUSE filesystem): best effort too.
+fuse_packages=(libfuse3-dev fuse3)
+fuse_missing=()
+for p in "${fuse_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fuse_missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
+  [ ${#fuse_missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
@@ -39,4 +46,9 @@ if [ ${#pack_missing[@]} -gt 0 ]; then
   echo "installing for the packaging checks: ${pack_missing[*]}"
   $sudo apt-get install -y -qq --no-install-recommends "${pack_missing[@]}" ||
     echo "note: ${pack_missing[*]} could not be installed; the packaging checks that need them will be skipped"
+fi
+if [ ${#fuse_missing[@]} -gt 0 ]; then
+  echo "installing for the slow and stuck drive checks: ${fuse_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${fuse_missing[@]}" ||
+    echo "note: ${fuse_missing[*]} could not be installed; the slow and stuck drive checks will be skipped"
 fi

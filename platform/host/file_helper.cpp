@@ -255,15 +255,21 @@ void BecomeQuiet(pid_t parent) {
 
 int PidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
-// Waits for `fd` to be readable until `deadline`.
-bool ReadableBy(int fd, std::chrono::steady_clock::time_point deadline) {
+// Waits for `fd` to be readable until `deadline`, or until `give_up` says so.
+bool ReadableBy(int fd, std::chrono::steady_clock::time_point deadline,
+                const std::function<bool()>& give_up = {}) {
+  constexpr int64_t Slice_ms = 10;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
+    int64_t wait_ms = std::max<int64_t>(left.count(), 0);
+    if (give_up) wait_ms = std::min(wait_ms, Slice_ms);
     pollfd poll_fd{fd, POLLIN, 0};
-    const int ready = poll(&poll_fd, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    const int ready = poll(&poll_fd, 1, static_cast<int>(wait_ms));
     if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
+    if (ready < 0 && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (give_up && give_up()) return false;
   }
 }
 
@@ -369,7 +375,7 @@ FileAnswer HelperFileCalls::Ask(char drive, const FileQuestion& question,
     KillHelper();  // it died: the next call gets a new one
     return {};
   }
-  if (!ReadableBy(helper_socket_, deadline)) {
+  if (!ReadableBy(helper_socket_, deadline, give_up_)) {
     // Stuck: keep a way to see when its call ends, and forget it.
     Stuck stuck{helper_pidfd_ >= 0 ? dup(helper_pidfd_) : -1, std::chrono::steady_clock::now()};
     if (auto old = stuck_.find(drive); old != stuck_.end() && old->second.pidfd >= 0)

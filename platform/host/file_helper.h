@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -78,6 +79,9 @@ class HelperFileCalls final : public FileCalls {
   FileAnswer Ask(char drive, const FileQuestion& question, std::chrono::milliseconds limit);
   // Kills the helpers and the spawner; every later call goes unanswered.
   void Stop();
+  // Called every few milliseconds while an answer is awaited; true gives up
+  // waiting, as if the limit had passed (the program is ending).
+  void WhileWaiting(std::function<bool()> give_up) { give_up_ = std::move(give_up); }
   // How many helpers have been started so far.
   int HelpersStarted() const { return helpers_started_; }
 
@@ -87,6 +91,7 @@ class HelperFileCalls final : public FileCalls {
   bool StillStuck(char drive);
 
   std::chrono::milliseconds limit_;
+  std::function<bool()> give_up_;
   int spawner_socket_ = -1;
   pid_t spawner_pid_ = -1;
   int helper_socket_ = -1;

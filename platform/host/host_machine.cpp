@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -135,6 +136,17 @@ void SetUpMachine(const HostSetup& setup) {
   const std::string cwd = std::filesystem::current_path(error).string();
   machine.dos.emplace(machine.drives->Directories(), error ? std::string("/") : cwd, calls);
   machine.disks.emplace(calls);
+  // The window lives on while a drive is slow to answer; Esc, a close or a
+  // Ctrl-Break stops the wait, so that a stuck drive never holds the end up.
+  ProgramFileCalls().WhileWaiting([] {
+    Host& h = The();
+    if (h.window.IsOpen()) Handle(h.window.Wait(0));
+    PresentIfDue(false);
+    return h.closed || h.break_pending ||
+           std::any_of(h.keys.begin(), h.keys.end(), [](const KeyPress& key) {
+             return key.character == 27;
+           });
+  });
   // The process's own directory would pin the start drive's filesystem: the
   // DOS view keeps the current directories, and the end goes back to it.
   [[maybe_unused]] const int ignored = chdir("/");
@@ -334,6 +346,7 @@ void RestoreWorkingDirectory() {
   Host& h = The();
   constexpr std::chrono::milliseconds Limit{300};
   const std::string directory = h.dos->CurrentHostDirectory();
+  ProgramFileCalls().WhileWaiting({});  // the end is here: the limit alone counts
   const FileAnswer answer =
       ProgramFileCalls().Ask(h.dos->CurrentDrive(), {FileOp::Stat, directory, ""}, Limit);
   if (answer.answered && answer.directory) {

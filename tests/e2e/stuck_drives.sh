@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Drives that are slow or stuck: FUSE filesystems whose every operation takes
+# 100 ms (D:), that never answers a question about its space (E:), and that
+# never answers at all (F:). The screen shows
+# "Working..........." at once, the missing-disk message within 1.2 s for the
+# stuck drive, Esc ends the program within 1 s every time, and the other drives
+# keep working.
+# usage: stuck_drives.sh VOLGAUGE VOLGAUGE-SIM SLOW-FS OUTDIR
+set -uo pipefail
+VOLGAUGE=$(realpath "$1")
+SIM=$(realpath "$2")
+SLOW_FS=$(realpath "$3")
+OUT=$(realpath -m "$4")
+HERE=$(cd "$(dirname "$0")" && pwd)
+DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
+skip() { echo "skipped: $*"; exit 0; }
+[ -c /dev/fuse ] || skip "no /dev/fuse on this machine"
+for tool in Xvfb xdotool python3 convert; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed"
+done
+rm -rf "$OUT" && mkdir -p "$OUT"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+ROOT=$(mktemp -d)
+FS_PIDS=()
+mounted() { grep -q " $1 " /proc/self/mountinfo; }
+cleanup() {
+  # The daemons first: their end aborts every call still waiting on them.
+  for pid in "${FS_PIDS[@]}"; do kill -9 "$pid" 2> /dev/null; done
+  for m in "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead"; do
+    mounted "$m" && { fusermount3 -u -z "$m" 2> /dev/null || umount -l "$m" 2> /dev/null; }
+  done
+  for pid in "${FS_PIDS[@]}"; do wait "$pid" 2> /dev/null; done
+  rm -rf "$ROOT"
+}
+trap cleanup EXIT
+mkdir -p "$ROOT/c" "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead"
+"$SLOW_FS" "$ROOT/slow" 100 > "$OUT/slow_fs.txt" 2>&1 & FS_PIDS+=($!)
+"$SLOW_FS" "$ROOT/stuck" stuck > "$OUT/stuck_fs.txt" 2>&1 & FS_PIDS+=($!)
+"$SLOW_FS" "$ROOT/dead" dead > "$OUT/dead_fs.txt" 2>&1 & FS_PIDS+=($!)
+all_mounted() { mounted "$ROOT/slow" && mounted "$ROOT/stuck" && mounted "$ROOT/dead"; }
+for _ in $(seq 1 250); do
+  all_mounted && break
+  for pid in "${FS_PIDS[@]}"; do kill -0 "$pid" 2> /dev/null || break 2; done
+  sleep 0.02
+done
+all_mounted ||
+  skip "FUSE filesystems cannot be mounted here ($(head -1 "$OUT/slow_fs.txt"))"
+echo "drives: C: a folder; FUSE D: at 100 ms an operation, E: stuck on its space, F: dead"
+
+figures() {  # DIR -> SIZE,FREE as the machine reads them
+  python3 -c 'import os,sys; s=os.statvfs(sys.argv[1]); print(f"{s.f_blocks*s.f_frsize},{s.f_bavail*s.f_frsize}")' "$1"
+}
+export VOLGAUGE_DRIVES="C=$ROOT/c;D=$ROOT/slow;E=$ROOT/stuck;F=$ROOT/dead"
+cd "$ROOT/c"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+
+# The screens: each compared with volgauge-sim's rendering of the same machine.
+"$SIM" --drive "C=$(figures "$ROOT/c")" --drive D=4096000,1024000 --drive E=notready \
+  --drive F=notready --cwd 'C:\' --keys "d e d e f Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt"
+"$DRIVE" -o "$OUT/run" -t 20 -k "stable sleep:1000 d sleep:80 shot:w1 sleep:1500 shot:s2 e sleep:1150 shot:s3 \
+  d sleep:80 shot:w4 sleep:1500 shot:s4 e sleep:1150 shot:s5 f sleep:400 shot:s6 Escape" -- "$VOLGAUGE" > "$OUT/drive.txt" 2>&1
+rc=$?
+[ "$rc" = 0 ] && echo "ok: exit code 0" || fail "exit code $rc, expected 0 ($(tail -1 "$OUT/drive.txt"))"
+working() {  # SHOT: the centre panel holds "Working..........." and nothing else
+  if python3 - "$1" <<'PY'; then echo "ok: $1 shows Working..........."; else fail "$1 does not show Working..........."; fi
+import subprocess, sys
+path = sys.argv[1]
+w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", path]).split())
+data = subprocess.check_output(["convert", path, "-depth", "8", "rgb:-"])
+pw, ph = (w, w * 3 // 4) if w * 3 <= h * 4 else (h * 4 // 3, h)
+px, py = (w - pw) // 2, (h - ph) // 2
+def at(x, y):  # a pixel of the 640 x 480 screen
+    wx, wy = px + (2 * x + 1) * pw // 1280, py + (2 * y + 1) * ph // 960
+    i = (wy * w + wx) * 3
+    return data[i:i + 3]
+face, white, stray = at(300, 255), 0, 0
+for y in range(188, 261):          # inside the centre panel
+    for x in range(203, 396):
+        if 206 <= y <= 221 and 226 <= x <= 342:   # where the pass head writes the word
+            white += at(x, y) == b"\xff\xff\xff"
+        else:
+            stray += at(x, y) != face
+sys.exit(0 if white >= 40 and stray == 0 else 1)
+PY
+}
+working "$OUT/run/w1.png"
+working "$OUT/run/w4.png"
+python3 "$CHECK" screen "$OUT/run/s2.png" "$OUT/sim-2.png" || fail "the slow drive's figures"
+python3 "$CHECK" screen "$OUT/run/s3.png" "$OUT/sim-3.png" || fail "the stuck drive within 1.2 s"
+python3 "$CHECK" screen "$OUT/run/s4.png" "$OUT/sim-4.png" || fail "the slow drive after the stuck one"
+python3 "$CHECK" screen "$OUT/run/s5.png" "$OUT/sim-5.png" || fail "the stuck drive again"
+python3 "$CHECK" screen "$OUT/run/s6.png" "$OUT/sim-6.png" || fail "the dead drive, found stuck at start: at once"
+
+# Esc while a query of the stuck drive waits, and right after one: the
+# process ends, reaped, with exit code 0, within 1 s each time.
+export DISPLAY=:$((80 + RANDOM % 100))
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp > "$OUT/xvfb.txt" 2>&1 & XVFB=$!
+for _ in $(seq 1 250); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.02; done
+for trial in 1 2 3 4 5; do
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$VOLGAUGE" > "$OUT/esc-$trial.txt" 2>&1 & APP=$!
+  window=""
+  for _ in $(seq 1 500); do
+    window=$(xdotool search --onlyvisible --pid "$APP" 2> /dev/null | tail -1)
+    [ -n "$window" ] && break
+    sleep 0.02
+  done
+  [ -n "$window" ] || { fail "trial $trial: no window"; kill -9 "$APP"; continue; }
+  xdotool windowfocus --sync "$window" 2> /dev/null
+  sleep 0.5  # the first pass (C:) is drawn
+  # Trials 1 to 3 press Esc while E:'s query waits; 4 and 5 after it has given up.
+  xdotool key --window "$window" e 2> /dev/null
+  [ "$trial" -le 3 ] && sleep 0.3 || sleep 1.5
+  start=$(date +%s%N)
+  xdotool key --window "$window" Escape 2> /dev/null
+  ended=""
+  for _ in $(seq 1 100); do kill -0 "$APP" 2> /dev/null || { ended=1; break; }; sleep 0.01; done
+  if [ -z "$ended" ]; then
+    fail "trial $trial: still running 1 s after Esc"
+    kill -9 "$APP"
+  fi
+  wait "$APP"
+  rc=$?
+  ms=$((($(date +%s%N) - start) / 1000000))
+  [ -n "$ended" ] && [ "$rc" = 0 ] && echo "ok: trial $trial: Esc ended it in $ms ms, exit code 0"
+  [ -n "$ended" ] && [ "$rc" != 0 ] && fail "trial $trial: exit code $rc"
+done
+kill "$XVFB" 2> /dev/null
+wait "$XVFB" 2> /dev/null
+
+[ "$failures" = 0 ] && echo "all stuck-drive checks passed" || echo "$failures stuck-drive checks failed"
+[ "$failures" = 0 ]
