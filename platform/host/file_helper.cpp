@@ -185,11 +185,13 @@ bool Decoded(const char* at, const char* end, FileAnswer& answer) {
 }
 
 // Dies with its parent, ignores what the terminal sends to the program's
-// group (the program handles that), and holds none of the program's output
-// open, so that a stuck helper never keeps a reader of it waiting.
+// group (the program handles that), holds none of the program's output open,
+// so that a stuck helper never keeps a reader of it waiting, and sits at "/",
+// so that it never holds a filesystem busy.
 void BecomeQuiet(pid_t parent) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(0);
+  [[maybe_unused]] const int ignored = chdir("/");
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);

@@ -140,7 +140,7 @@ void SetUpMachine(const HostSetup& setup) {
   // Ctrl-Break stops the wait, so that a stuck drive never holds the end up.
   ProgramFileCalls().WhileWaiting([] {
     Host& h = The();
-    if (h.window.IsOpen()) Handle(h.window.Wait(0));
+    Handle(h.window.IsOpen() ? h.window.Wait(0) : std::vector<WindowEvent>{});
     PresentIfDue(false);
     return h.closed || h.break_pending ||
            std::any_of(h.keys.begin(), h.keys.end(), [](const KeyPress& key) {
@@ -200,18 +200,37 @@ void MachineNoteDrawCall(const DrawCall&) {}
 void MachineNoteDosCall(const DosCall&) {}
 
 namespace {
+// Nothing of the program draws where a drive's button was once the drive is
+// gone (a DOS drive never goes): the machine gives the square back to the
+// face around it.
+void WipeButton(const desktop::Hotspot& square) {
+  Host& h = The();
+  if (square.top < 1 || square.left < 0 || square.right >= h.mode.width ||
+      square.bottom >= h.mode.height)
+    return;
+  const uint8_t face = h.screen[static_cast<size_t>(square.top - 1) * h.mode.width + square.left];
+  for (int y = square.top; y <= square.bottom; ++y)
+    std::fill_n(h.screen.begin() + static_cast<ptrdiff_t>(y) * h.mode.width + square.left,
+                square.right - square.left + 1, face);
+  h.dirty = true;
+}
+
 // A pass begins: the drives as they are now, and fresh disk figures.
 void BeginDrivePass() {
   Host& h = The();
-  if (h.drives->Refresh()) h.dos->SetDrives(h.drives->Directories());
+  if (h.drives->Refresh()) {
+    h.dos->SetDrives(h.drives->Directories());
+    for (const auto& square : h.hotspots.All())
+      if (!h.dos->HasDrive(static_cast<char>(square.key))) WipeButton(square);
+  }
   h.disks->NewPass();
   h.pass_presented = false;
 }
 }  // namespace
 
 void MachineForgetHotspots() {
-  The().hotspots.Forget();
   BeginDrivePass();
+  The().hotspots.Forget();
 }
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {

@@ -4,6 +4,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -137,6 +139,45 @@ TEST(FileHelper, AStuckHelperIsReplacedAndOtherDrivesKeepWorking) {
   EXPECT_FALSE(helper.Ask('D', {host::FileOp::Space, "/stuck", ""}).answered);
   helper.Stop();
   EXPECT_FALSE(helper.Ask('E', {host::FileOp::Space, "/", ""}).answered);
+}
+
+TEST(FileHelper, AWaitThatIsGivenUpEndsBeforeTheLimit) {
+  host::HelperFileCalls helper(std::chrono::hours(1), StuckOnOnePath);
+  int looks = 0;
+  helper.WhileWaiting([&] { return ++looks == 3; });  // the program is ending
+  EXPECT_FALSE(helper.Ask('D', {host::FileOp::Space, "/stuck", ""}).answered);
+  EXPECT_EQ(looks, 3);
+  helper.WhileWaiting({});
+  EXPECT_TRUE(helper.Ask('E', {host::FileOp::Stat, "/", ""}).answered);
+}
+
+TEST(FileHelper, HelpersHoldNoDirectoryBusy) {
+  host::HelperFileCalls helper(1s);
+  ASSERT_TRUE(helper.Ask('C', {host::FileOp::Stat, "/", ""}).answered);
+  // Every process of ours that is not this one sits at "/".
+  int children = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state;
+    pid_t parent = 0;
+    if (!(stat >> pid >> comm >> state >> parent)) continue;
+    const bool ours = parent == getpid();
+    bool grandchild = false;
+    if (!ours) {
+      std::ifstream parent_stat("/proc/" + std::to_string(parent) + "/stat");
+      std::string p_pid, p_comm, p_state;
+      pid_t grandparent = 0;
+      grandchild = (parent_stat >> p_pid >> p_comm >> p_state >> grandparent) &&
+                   grandparent == getpid();
+    }
+    if (!ours && !grandchild) continue;
+    ++children;
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(entry.path() / "cwd", error), "/") << name;
+  }
+  EXPECT_EQ(children, 2);  // the spawner and its helper
 }
 
 }  // namespace

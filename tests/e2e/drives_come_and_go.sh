@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A drive that comes and goes while volgauge runs on the mount table's letters:
+# a loop-mounted ext4 image mounted meanwhile gets the letter after the last
+# one at the next key, shows its own figures, can be unmounted while it is
+# shown (nothing of the program holds it), and then loses its button.
+# usage: drives_come_and_go.sh VOLGAUGE VOLGAUGE-SIM OUTDIR
+set -uo pipefail
+VOLGAUGE=$(realpath "$1")
+SIM=$(realpath "$2")
+OUT=$(realpath -m "$3")
+CHECK="$(cd "$(dirname "$0")" && pwd)/check.py"
+skip() { echo "skipped: $*"; exit 0; }
+for tool in Xvfb xdotool python3 convert mkfs.ext4 losetup; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed"
+done
+rm -rf "$OUT" && mkdir -p "$OUT"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+ROOT=$(mktemp -d)
+XVFB="" APP=""
+cleanup() {
+  [ -n "$APP" ] && kill -9 "$APP" 2> /dev/null
+  mountpoint -q "$ROOT/usb" 2> /dev/null && umount -l "$ROOT/usb"
+  [ -n "$XVFB" ] && kill "$XVFB" 2> /dev/null && wait "$XVFB" 2> /dev/null
+  rm -rf "$ROOT"
+}
+trap cleanup EXIT
+mkdir -p "$ROOT/usb" "$ROOT/start"
+truncate -s 4M "$ROOT/usb.img"
+mkfs.ext4 -q -F "$ROOT/usb.img" > /dev/null 2>&1 || skip "mkfs.ext4 failed"
+# Try the mount once before the run: without the right to mount, skip.
+mount -o loop "$ROOT/usb.img" "$ROOT/usb" 2> "$OUT/mount.txt" || skip "loop mounts are not allowed here"
+figures=$(python3 -c 'import os,sys; s=os.statvfs(sys.argv[1]); print(f"{s.f_blocks*s.f_frsize},{s.f_bavail*s.f_frsize}")' "$ROOT/usb")
+umount "$ROOT/usb"
+
+unset VOLGAUGE_DRIVES SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null PATH=/usr/bin:/bin
+cd "$ROOT/start"
+letters=$("$VOLGAUGE" --drives | cut -c1)
+last=$(echo "$letters" | tail -1)
+new=$(printf "\\$(printf '%03o' $(($(printf '%d' "'$last") + 1)))")
+[ "$last" = Z ] && skip "every letter is in use"
+key=$(echo "$new" | tr 'A-Z' 'a-z')
+echo "letters before: $(echo $letters); the new filesystem should be $new:"
+
+# The sim's PC: the same letters (figures do not matter: only the new drive's are shown).
+sim_drives=()
+for letter in $letters; do sim_drives+=(--drive "$letter=1000,500"); done
+"$SIM" "${sim_drives[@]}" --drive "$new=$figures" --cwd 'C:\' --keys "$key Esc" \
+  --screens "$OUT/shown" 2> "$OUT/sim-shown.txt"
+"$SIM" "${sim_drives[@]}" --cwd 'C:\' --keys "$key Esc" --screens "$OUT/gone" 2> "$OUT/sim-gone.txt"
+
+export DISPLAY=:$((180 + RANDOM % 100))
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp > "$OUT/xvfb.txt" 2>&1 & XVFB=$!
+for _ in $(seq 1 250); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.02; done
+"$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" & APP=$!
+window=""
+for _ in $(seq 1 500); do
+  window=$(xdotool search --onlyvisible --pid "$APP" 2> /dev/null | tail -1)
+  [ -n "$window" ] && break
+  sleep 0.02
+done
+[ -n "$window" ] || { fail "no window"; exit 1; }
+xdotool windowfocus --sync "$window" 2> /dev/null
+sleep 1  # the first pass is drawn
+shot() { import -window "$window" "$OUT/$1.png"; }
+
+mount -o loop "$ROOT/usb.img" "$ROOT/usb" || fail "mount"
+xdotool key --window "$window" "$key" 2> /dev/null
+sleep 1.5
+shot s1
+python3 "$CHECK" screen "$OUT/s1.png" "$OUT/shown-2.png" || fail "the new drive $new: is not shown"
+# Shown, and still it can be unmounted: nothing of the program holds it.
+umount "$ROOT/usb" 2> "$OUT/umount.txt" && echo "ok: unmounted while shown" ||
+  { fail "cannot unmount a drive while it is shown: $(cat "$OUT/umount.txt")"; umount -l "$ROOT/usb"; }
+xdotool key --window "$window" "$key" 2> /dev/null
+sleep 1.5
+shot s2
+python3 "$CHECK" screen "$OUT/s2.png" "$OUT/gone-2.png" || fail "the unmounted drive keeps its button"
+xdotool key --window "$window" Escape 2> /dev/null
+for _ in $(seq 1 100); do kill -0 "$APP" 2> /dev/null || break; sleep 0.01; done
+wait "$APP"
+rc=$?
+APP=""
+[ "$rc" = 0 ] && echo "ok: exit code 0" || fail "exit code $rc"
+
+[ "$failures" = 0 ] && echo "all come-and-go checks passed" || echo "$failures come-and-go checks failed"
+[ "$failures" = 0 ]
