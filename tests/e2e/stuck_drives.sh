@@ -56,6 +56,20 @@ export VOLGAUGE_DRIVES="C=$ROOT/c;D=$ROOT/slow;E=$ROOT/stuck;F=$ROOT/dead"
 cd "$ROOT/c"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
+# The letter map names each drive's filesystem; a dead one costs the limit once (1 s), no more.
+start=$(date +%s%N)
+"$VOLGAUGE" --drives > "$OUT/drives.txt" 2>&1
+rc=$? ms=$((($(date +%s%N) - start) / 1000000))
+want="C:  $ROOT/c  $(findmnt -n -o FSTYPE -T "$ROOT/c")  $(findmnt -n -o SOURCE -T "$ROOT/c")
+D:  $ROOT/slow  fuse.slow_fs  slow_fs
+E:  $ROOT/stuck  fuse.slow_fs  slow_fs
+F:  $ROOT/dead  -  -"
+if [ "$rc" = 0 ] && [ "$(cat "$OUT/drives.txt")" = "$want" ] && [ "$ms" -lt 2000 ]; then
+  echo "ok: --drives in $ms ms"
+else
+  fail "--drives (exit code $rc, $ms ms): $(cat "$OUT/drives.txt") -- expected: $want"
+fi
+
 # The screens: each compared with volgauge-sim's rendering of the same machine.
 "$SIM" --drive "C=$(figures "$ROOT/c")" --drive D=4096000,1024000 --drive E=notready \
   --drive F=notready --cwd 'C:\' --keys "d e d e f Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt"

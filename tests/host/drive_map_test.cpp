@@ -156,7 +156,8 @@ TEST(DriveMap, PastZANewFilesystemTakesTheFirstFreeLetter) {
 TEST(DriveMap, TheListingNamesEachLettersDirectoryTypeAndSource) {
   host::DirectFileCalls calls;
   const std::vector<host::DriveSetting> fixed = {{'C', "/"}, {'P', "/proc/self/.."}, {'Q', "/no/such"}};
-  const host::DriveMap map(fixed, calls);
+  host::DriveMap map(fixed, calls);
+  EXPECT_FALSE(map.Refresh());  // fixed as given
   const std::string listing = map.Listing();
   const auto mounts = host::ReadMountTable();
   const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
