@@ -65,6 +65,11 @@ done
 xdotool windowfocus --sync "$window" 2> /dev/null
 sleep 1  # the first pass is drawn
 shot() { import -window "$window" "$OUT/$1.png"; }
+# Neither the program nor its helpers sit in the start directory: none holds a filesystem busy.
+for pid in "$APP" $(pgrep -P "$APP") $(for p in $(pgrep -P "$APP"); do pgrep -P "$p"; done); do
+  cwd=$(readlink "/proc/$pid/cwd")
+  [ "$cwd" = / ] && echo "ok: process $pid sits at /" || fail "process $pid sits in $cwd"
+done
 
 mount -o loop "$ROOT/usb.img" "$ROOT/usb" || fail "mount"
 xdotool key --window "$window" "$key" 2> /dev/null
