@@ -42,6 +42,7 @@ struct Host {
   std::optional<DosView> dos;
   std::optional<DiskQueries> disks;
   bool pass_presented = false;  // the screen was shown before the pass's first disk query
+  bool asking_figures = false;  // a disk query waits for its answer
   desktop::MachineClock clock;
   Window window;
   Speaker speaker;
@@ -137,15 +138,16 @@ void SetUpMachine(const HostSetup& setup) {
   machine.dos.emplace(machine.drives->Directories(), error ? std::string("/") : cwd, calls);
   machine.disks.emplace(calls);
   // The window lives on while a drive is slow to answer; Esc, a close or a
-  // Ctrl-Break stops the wait, so that a stuck drive never holds the end up.
+  // Ctrl-Break stops the wait for disk figures, so that a stuck drive never
+  // holds the end up (the end's own calls still get their time).
   ProgramFileCalls().WhileWaiting([] {
     Host& h = The();
     Handle(h.window.IsOpen() ? h.window.Wait(0) : std::vector<WindowEvent>{});
     PresentIfDue(false);
-    return h.closed || h.break_pending ||
-           std::any_of(h.keys.begin(), h.keys.end(), [](const KeyPress& key) {
-             return key.character == 27;
-           });
+    return h.asking_figures &&
+           (h.closed || h.break_pending ||
+            std::any_of(h.keys.begin(), h.keys.end(),
+                        [](const KeyPress& key) { return key.character == 27; }));
   });
   // The process's own directory would pin the start drive's filesystem: the
   // DOS view keeps the current directories, and the end goes back to it.
@@ -252,7 +254,10 @@ DiskSpace SpaceOf(uint8_t drive) {
     CatchUp();
     PresentIfDue(true);
   }
-  return h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
+  h.asking_figures = true;
+  const DiskSpace space = h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
+  h.asking_figures = false;
+  return space;
 }
 }  // namespace
 
