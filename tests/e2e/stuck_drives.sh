@@ -74,7 +74,7 @@ fi
 "$SIM" --drive "C=$(figures "$ROOT/c")" --drive D=4096000,1024000 --drive E=notready \
   --drive F=notready --cwd 'C:\' --keys "d e d e f Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt"
 "$DRIVE" -o "$OUT/run" -t 20 -k "stable sleep:1000 d sleep:80 shot:w1 sleep:1500 shot:s2 e sleep:1150 shot:s3 \
-  d sleep:80 shot:w4 sleep:1500 shot:s4 e sleep:1150 shot:s5 f sleep:400 shot:s6 Escape" -- "$VOLGAUGE" > "$OUT/drive.txt" 2>&1
+  d sleep:80 shot:w4 sleep:1500 shot:s4 e sleep:400 shot:s5 f sleep:400 shot:s6 Escape" -- "$VOLGAUGE" > "$OUT/drive.txt" 2>&1
 rc=$?
 [ "$rc" = 0 ] && echo "ok: exit code 0" || fail "exit code $rc, expected 0 ($(tail -1 "$OUT/drive.txt"))"
 working() {  # SHOT: the centre panel holds "Working..........." and nothing else
@@ -104,7 +104,7 @@ working "$OUT/run/w4.png"
 python3 "$CHECK" screen "$OUT/run/s2.png" "$OUT/sim-2.png" || fail "the slow drive's figures"
 python3 "$CHECK" screen "$OUT/run/s3.png" "$OUT/sim-3.png" || fail "the stuck drive within 1.2 s"
 python3 "$CHECK" screen "$OUT/run/s4.png" "$OUT/sim-4.png" || fail "the slow drive after the stuck one"
-python3 "$CHECK" screen "$OUT/run/s5.png" "$OUT/sim-5.png" || fail "the stuck drive again"
+python3 "$CHECK" screen "$OUT/run/s5.png" "$OUT/sim-5.png" || fail "the stuck drive again, at once while it stays stuck"
 python3 "$CHECK" screen "$OUT/run/s6.png" "$OUT/sim-6.png" || fail "the dead drive, found stuck at start: at once"
 
 # Esc while a query of the stuck drive waits, and right after one: the
