@@ -155,11 +155,16 @@ DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCa
   }
   const std::vector<MountEntry> mounts = ReadMountTable();
   fixed_.emplace();
-  for (const auto& setting : *fixed) {
+  std::vector<std::pair<char, FileQuestion>> questions;
+  for (const auto& setting : *fixed)
+    questions.push_back({setting.letter, {FileOp::Canonical, setting.directory, ""}});
+  // Side by side: drives that do not answer hold the start up by one limit at most.
+  const std::vector<FileAnswer> answers = calls.AskAll(questions);
+  for (size_t i = 0; i < fixed->size(); ++i) {
+    const DriveSetting& setting = (*fixed)[i];
     Drive drive;
     drive.directory = setting.directory;
-    const FileAnswer canonical =
-        calls.Ask(setting.letter, {FileOp::Canonical, setting.directory, ""});
+    const FileAnswer& canonical = answers[i];
     if (canonical.answered) drive.directory = canonical.text;
     if (canonical.answered && canonical.found) {
       drive.mount_id = canonical.mount_id;

@@ -300,7 +300,7 @@ HelperFileCalls::HelperFileCalls(std::chrono::milliseconds limit, Answerer answe
 HelperFileCalls::~HelperFileCalls() { Stop(); }
 
 void HelperFileCalls::Stop() {
-  KillHelper();
+  KillHelper(helper_);
   for (auto& [drive, stuck] : stuck_)
     if (stuck.pidfd >= 0) close(stuck.pidfd);
   stuck_.clear();
@@ -314,7 +314,7 @@ void HelperFileCalls::Stop() {
   spawner_socket_ = -1;
 }
 
-bool HelperFileCalls::StartHelper() {
+bool HelperFileCalls::StartHelper(Helper& helper) {
   if (spawner_socket_ < 0) return false;
   const char request = 'h';
   if (send(spawner_socket_, &request, 1, MSG_NOSIGNAL) != 1) return false;
@@ -330,24 +330,32 @@ bool HelperFileCalls::StartHelper() {
   if (recvmsg(spawner_socket_, &message, MSG_CMSG_CLOEXEC) != sizeof pid || pid <= 0) return false;
   cmsghdr* header = CMSG_FIRSTHDR(&message);
   if (header == nullptr || header->cmsg_type != SCM_RIGHTS) return false;
-  std::memcpy(&helper_socket_, CMSG_DATA(header), sizeof(int));
-  helper_pid_ = pid;
+  std::memcpy(&helper.socket, CMSG_DATA(header), sizeof(int));
+  helper.pid = pid;
   // The helper cannot end before its socket closes, so the pid is still its own.
-  helper_pidfd_ = PidFd(pid);
+  helper.pidfd = PidFd(pid);
   ++helpers_started_;
   return true;
 }
 
-void HelperFileCalls::KillHelper() {
-  if (helper_pid_ <= 0) return;
-  if (helper_pidfd_ >= 0)
-    syscall(SYS_pidfd_send_signal, helper_pidfd_, SIGKILL, nullptr, 0);
+void HelperFileCalls::KillHelper(Helper& helper) {
+  if (helper.pid <= 0) return;
+  if (helper.pidfd >= 0)
+    syscall(SYS_pidfd_send_signal, helper.pidfd, SIGKILL, nullptr, 0);
   else
-    kill(helper_pid_, SIGKILL);
-  close(helper_socket_);
-  if (helper_pidfd_ >= 0) close(helper_pidfd_);
-  helper_socket_ = helper_pidfd_ = -1;
-  helper_pid_ = -1;
+    kill(helper.pid, SIGKILL);
+  close(helper.socket);
+  if (helper.pidfd >= 0) close(helper.pidfd);
+  helper = Helper{};
+}
+
+void HelperFileCalls::GiveUpOn(char drive, Helper& helper) {
+  // Keep a way to see when its call ends, and forget it.
+  Stuck stuck{helper.pidfd >= 0 ? dup(helper.pidfd) : -1, std::chrono::steady_clock::now()};
+  if (auto old = stuck_.find(drive); old != stuck_.end() && old->second.pidfd >= 0)
+    close(old->second.pidfd);
+  stuck_[drive] = stuck;
+  KillHelper(helper);
 }
 
 bool HelperFileCalls::StillStuck(char drive) {
@@ -366,35 +374,77 @@ bool HelperFileCalls::StillStuck(char drive) {
   return false;
 }
 
-FileAnswer HelperFileCalls::Ask(char drive, const FileQuestion& question,
-                                std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  if (StillStuck(drive)) return {};
+bool HelperFileCalls::Send(Helper& helper, const FileQuestion& question) {
   const std::vector<char> message = Encoded(question);
-  if (message.size() > MaxMessage) return {};
-  if (helper_pid_ <= 0 && !StartHelper()) return {};
-  if (send(helper_socket_, message.data(), message.size(), MSG_NOSIGNAL) < 0) {
-    KillHelper();  // it died: the next call gets a new one
-    return {};
+  if (message.size() > MaxMessage) return false;
+  if (helper.pid <= 0 && !StartHelper(helper)) return false;
+  if (send(helper.socket, message.data(), message.size(), MSG_NOSIGNAL) < 0) {
+    KillHelper(helper);  // it died: the next call gets a new one
+    return false;
   }
-  if (!ReadableBy(helper_socket_, deadline, give_up_)) {
-    // Stuck: keep a way to see when its call ends, and forget it.
-    Stuck stuck{helper_pidfd_ >= 0 ? dup(helper_pidfd_) : -1, std::chrono::steady_clock::now()};
-    if (auto old = stuck_.find(drive); old != stuck_.end() && old->second.pidfd >= 0)
-      close(old->second.pidfd);
-    stuck_[drive] = stuck;
-    KillHelper();
-    return {};
-  }
+  return true;
+}
+
+FileAnswer HelperFileCalls::Receive(Helper& helper) {
   std::vector<char> buffer(MaxMessage);
-  const ssize_t got = recv(helper_socket_, buffer.data(), buffer.size(), 0);
+  const ssize_t got = recv(helper.socket, buffer.data(), buffer.size(), 0);
   FileAnswer answer;
   if (got <= 0 || !Decoded(buffer.data(), buffer.data() + got, answer)) {
-    KillHelper();
+    KillHelper(helper);
     return {};
   }
   answer.answered = true;
   return answer;
+}
+
+FileAnswer HelperFileCalls::Ask(char drive, const FileQuestion& question,
+                                std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  if (StillStuck(drive) || !Send(helper_, question)) return {};
+  if (!ReadableBy(helper_.socket, deadline, give_up_)) {
+    GiveUpOn(drive, helper_);
+    return {};
+  }
+  return Receive(helper_);
+}
+
+std::vector<FileAnswer> HelperFileCalls::AskAll(
+    const std::vector<std::pair<char, FileQuestion>>& questions) {
+  const auto deadline = std::chrono::steady_clock::now() + limit_;
+  std::vector<FileAnswer> answers(questions.size());
+  std::vector<Helper> helpers(questions.size());
+  for (size_t i = 0; i < questions.size(); ++i) {
+    if (StillStuck(questions[i].first)) continue;
+    if (helper_.pid > 0) std::swap(helpers[i], helper_);  // the first one needs no new helper
+    Send(helpers[i], questions[i].second);
+  }
+  for (;;) {
+    std::vector<pollfd> waiting;
+    for (const Helper& helper : helpers)
+      if (helper.pid > 0) waiting.push_back({helper.socket, POLLIN, 0});
+    if (waiting.empty()) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    if (poll(waiting.data(), waiting.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
+      break;
+    for (size_t i = 0; i < helpers.size(); ++i) {
+      if (helpers[i].pid <= 0) continue;
+      pollfd ready{helpers[i].socket, POLLIN, 0};
+      if (poll(&ready, 1, 0) <= 0) continue;
+      answers[i] = Receive(helpers[i]);
+      // An answered helper is kept for the next calls; one is enough.
+      if (helpers[i].pid > 0) {
+        if (helper_.pid <= 0)
+          std::swap(helper_, helpers[i]);
+        else
+          KillHelper(helpers[i]);
+      }
+    }
+  }
+  for (size_t i = 0; i < helpers.size(); ++i)
+    if (helpers[i].pid > 0) GiveUpOn(questions[i].first, helpers[i]);
+  return answers;
 }
 
 HelperFileCalls& ProgramFileCalls() {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -47,6 +49,13 @@ class FileCalls {
  public:
   virtual ~FileCalls() = default;
   virtual FileAnswer Ask(char drive, const FileQuestion& question) = 0;
+  // Several calls at once, under one limit between them all.
+  virtual std::vector<FileAnswer> AskAll(
+      const std::vector<std::pair<char, FileQuestion>>& questions) {
+    std::vector<FileAnswer> answers;
+    for (const auto& [drive, question] : questions) answers.push_back(Ask(drive, question));
+    return answers;
+  }
 };
 
 // Calls made in this process, for tests.
@@ -77,6 +86,10 @@ class HelperFileCalls final : public FileCalls {
   }
   // With a limit of its own.
   FileAnswer Ask(char drive, const FileQuestion& question, std::chrono::milliseconds limit);
+  // Each call in a helper of its own, side by side: a stuck one costs the
+  // limit once, however many there are.
+  std::vector<FileAnswer> AskAll(
+      const std::vector<std::pair<char, FileQuestion>>& questions) override;
   // Kills the helpers and the spawner; every later call goes unanswered.
   void Stop();
   // Called every few milliseconds while an answer is awaited; true gives up
@@ -86,17 +99,24 @@ class HelperFileCalls final : public FileCalls {
   int HelpersStarted() const { return helpers_started_; }
 
  private:
-  bool StartHelper();
-  void KillHelper();
+  struct Helper {
+    int socket = -1;
+    pid_t pid = -1;
+    int pidfd = -1;
+  };
+  bool StartHelper(Helper& helper);
+  void KillHelper(Helper& helper);
+  // The helper did not answer in time: the drive is stuck while its call lasts.
+  void GiveUpOn(char drive, Helper& helper);
   bool StillStuck(char drive);
+  bool Send(Helper& helper, const FileQuestion& question);
+  FileAnswer Receive(Helper& helper);
 
   std::chrono::milliseconds limit_;
   std::function<bool()> give_up_;
   int spawner_socket_ = -1;
   pid_t spawner_pid_ = -1;
-  int helper_socket_ = -1;
-  pid_t helper_pid_ = -1;
-  int helper_pidfd_ = -1;
+  Helper helper_;
   int helpers_started_ = 0;
   // Drives whose helper was killed while stuck. The helper's pidfd becomes
   // readable once the stuck call has ended; without one, the drive is tried

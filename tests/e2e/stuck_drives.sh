@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives that are slow or stuck: FUSE filesystems whose every operation takes
 # 100 ms (D:), that never answers a question about its space (E:), and that
-# never answers at all (F:). The screen shows
+# never answer at all (F: and G:). The screen shows
 # "Working..........." at once, the missing-disk message within 1.2 s for the
 # stuck drive, Esc ends the program within 1 s every time, and the other drives
 # keep working.
@@ -28,18 +28,21 @@ mounted() { grep -q " $1 " /proc/self/mountinfo; }
 cleanup() {
   # The daemons first: their end aborts every call still waiting on them.
   for pid in "${FS_PIDS[@]}"; do kill -9 "$pid" 2> /dev/null; done
-  for m in "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead"; do
+  for m in "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead" "$ROOT/dead2"; do
     mounted "$m" && { fusermount3 -u -z "$m" 2> /dev/null || umount -l "$m" 2> /dev/null; }
   done
   for pid in "${FS_PIDS[@]}"; do wait "$pid" 2> /dev/null; done
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
-mkdir -p "$ROOT/c" "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead"
+mkdir -p "$ROOT/c" "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead" "$ROOT/dead2"
 "$SLOW_FS" "$ROOT/slow" 100 > "$OUT/slow_fs.txt" 2>&1 & FS_PIDS+=($!)
 "$SLOW_FS" "$ROOT/stuck" stuck > "$OUT/stuck_fs.txt" 2>&1 & FS_PIDS+=($!)
 "$SLOW_FS" "$ROOT/dead" dead > "$OUT/dead_fs.txt" 2>&1 & FS_PIDS+=($!)
-all_mounted() { mounted "$ROOT/slow" && mounted "$ROOT/stuck" && mounted "$ROOT/dead"; }
+"$SLOW_FS" "$ROOT/dead2" dead > "$OUT/dead2_fs.txt" 2>&1 & FS_PIDS+=($!)
+all_mounted() {
+  mounted "$ROOT/slow" && mounted "$ROOT/stuck" && mounted "$ROOT/dead" && mounted "$ROOT/dead2"
+}
 for _ in $(seq 1 250); do
   all_mounted && break
   for pid in "${FS_PIDS[@]}"; do kill -0 "$pid" 2> /dev/null || break 2; done
@@ -47,24 +50,25 @@ for _ in $(seq 1 250); do
 done
 all_mounted ||
   skip "FUSE filesystems cannot be mounted here ($(head -1 "$OUT/slow_fs.txt"))"
-echo "drives: C: a folder; FUSE D: at 100 ms an operation, E: stuck on its space, F: dead"
+echo "drives: C: a folder; FUSE D: at 100 ms an operation, E: stuck on its space, F: and G: dead"
 
 figures() {  # DIR -> SIZE,FREE as the machine reads them
   python3 -c 'import os,sys; s=os.statvfs(sys.argv[1]); print(f"{s.f_blocks*s.f_frsize},{s.f_bavail*s.f_frsize}")' "$1"
 }
-export VOLGAUGE_DRIVES="C=$ROOT/c;D=$ROOT/slow;E=$ROOT/stuck;F=$ROOT/dead"
+export VOLGAUGE_DRIVES="C=$ROOT/c;D=$ROOT/slow;E=$ROOT/stuck;F=$ROOT/dead;G=$ROOT/dead2"
 cd "$ROOT/c"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
-# The letter map names each drive's filesystem; a dead one costs the limit once (1 s), no more.
+# The letter map names each drive's filesystem; the dead ones together cost the limit once (1 s).
 start=$(date +%s%N)
 "$VOLGAUGE" --drives > "$OUT/drives.txt" 2>&1
 rc=$? ms=$((($(date +%s%N) - start) / 1000000))
 want="C:  $ROOT/c  $(findmnt -n -o FSTYPE -T "$ROOT/c")  $(findmnt -n -o SOURCE -T "$ROOT/c")
 D:  $ROOT/slow  fuse.slow_fs  slow_fs
 E:  $ROOT/stuck  fuse.slow_fs  slow_fs
-F:  $ROOT/dead  -  -"
-if [ "$rc" = 0 ] && [ "$(cat "$OUT/drives.txt")" = "$want" ] && [ "$ms" -lt 2000 ]; then
+F:  $ROOT/dead  -  -
+G:  $ROOT/dead2  -  -"
+if [ "$rc" = 0 ] && [ "$(cat "$OUT/drives.txt")" = "$want" ] && [ "$ms" -lt 1800 ]; then
   echo "ok: --drives in $ms ms"
 else
   fail "--drives (exit code $rc, $ms ms): $(cat "$OUT/drives.txt") -- expected: $want"
@@ -72,7 +76,7 @@ fi
 
 # The screens: each compared with volgauge-sim's rendering of the same machine.
 "$SIM" --drive "C=$(figures "$ROOT/c")" --drive D=4096000,1024000 --drive E=notready \
-  --drive F=notready --cwd 'C:\' --keys "d e d e f Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt"
+  --drive F=notready --drive G=notready --cwd 'C:\' --keys "d e d e f Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt"
 "$DRIVE" -o "$OUT/run" -t 20 -k "stable sleep:1000 d sleep:80 shot:w1 sleep:1500 shot:s2 e sleep:1150 shot:s3 \
   d sleep:80 shot:w4 sleep:1500 shot:s4 e sleep:400 shot:s5 f sleep:400 shot:s6 Escape" -- "$VOLGAUGE" > "$OUT/drive.txt" 2>&1
 rc=$?

@@ -141,6 +141,22 @@ TEST(FileHelper, AStuckHelperIsReplacedAndOtherDrivesKeepWorking) {
   EXPECT_FALSE(helper.Ask('E', {host::FileOp::Space, "/", ""}).answered);
 }
 
+TEST(FileHelper, CallsAskedTogetherRunSideBySide) {
+  host::HelperFileCalls helper(100ms, StuckOnOnePath);
+  const auto answers = helper.AskAll({{'D', {host::FileOp::Stat, "/stuck", ""}},
+                                      {'E', {host::FileOp::Stat, "/", ""}},
+                                      {'F', {host::FileOp::Stat, "/stuck", ""}},
+                                      {'G', {host::FileOp::Stat, "/proc", ""}}});
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_FALSE(answers[0].answered);
+  EXPECT_TRUE(answers[1].answered && answers[1].directory);
+  EXPECT_FALSE(answers[2].answered);
+  EXPECT_TRUE(answers[3].answered && answers[3].directory);
+  EXPECT_EQ(helper.HelpersStarted(), 4);  // one each, so that no call waits behind a stuck one
+  EXPECT_TRUE(helper.Ask('E', {host::FileOp::Stat, "/", ""}).answered);
+  EXPECT_EQ(helper.HelpersStarted(), 4);  // an answered helper stays for the next calls
+}
+
 TEST(FileHelper, AWaitThatIsGivenUpEndsBeforeTheLimit) {
   host::HelperFileCalls helper(std::chrono::hours(1), StuckOnOnePath);
   int looks = 0;
