@@ -34,9 +34,4 @@ class MachineClock {
   double machine_ms_ = 0;
 };
 
-// What drawing costs on the emulated adapter: a 100 per cent fill of the meter
-// on the 640-wide screen (290 growing bars, 1.09 million pixels) takes about
-// half a second, so the fill is seen and its clicks are heard one by one.
-constexpr double DrawNsPerPixel = 450;
-
 }  // namespace desktop

@@ -1,5 +1,8 @@
 #include "platform/desktop/picture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace desktop {
 
 PictureRect FitPicture(int window_w, int window_h) {
@@ -15,6 +18,27 @@ PictureRect FitPicture(int window_w, int window_h) {
   rect.x = (window_w - rect.w) / 2;
   rect.y = (window_h - rect.h) / 2;
   return rect;
+}
+
+WindowSize OpeningSize(int screen_width, int usable_w, int usable_h, double pixels_per_unit) {
+  const int picture_w = screen_width, picture_h = PictureHeightFor(screen_width);
+  const double scale = pixels_per_unit > 0 ? pixels_per_unit : 1;
+  int pixels_w = picture_w, pixels_h = picture_h;
+  if (usable_w > 0 && usable_h > 0 && picture_w > 0) {
+    const auto room_w = static_cast<int>(std::floor(usable_w * scale * 9 / 10));
+    const auto room_h = static_cast<int>(std::floor(usable_h * scale * 9 / 10));
+    const int multiple = std::min(room_w / picture_w, room_h / std::max(picture_h, 1));
+    if (multiple >= 1) {
+      pixels_w = multiple * picture_w;
+      pixels_h = multiple * picture_h;
+    } else {
+      const PictureRect fit = FitPicture(room_w, room_h);
+      pixels_w = std::max(fit.w, 1);
+      pixels_h = std::max(fit.h, 1);
+    }
+  }
+  return {static_cast<int>(std::lround(pixels_w / scale)),
+          static_cast<int>(std::lround(pixels_h / scale))};
 }
 
 }  // namespace desktop

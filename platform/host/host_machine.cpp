@@ -20,6 +20,8 @@
 #include "platform/host/file_helper.h"
 #include "platform/desktop/hotspots.h"
 #include "platform/desktop/machine_clock.h"
+#include "platform/desktop/pacing.h"
+#include "platform/desktop/title.h"
 #include "platform/host/sdl_speaker.h"
 #include "platform/host/sdl_window.h"
 
@@ -113,6 +115,15 @@ void CatchUp() {
   }
 }
 
+// Drawing takes the emulated adapter's time; waiting for every few
+// microseconds would only cost, and a couple of ms is not seen.
+void ChargeDrawing(double ms) {
+  Host& h = The();
+  if (h.closed) return;
+  h.clock.Charge(ms);
+  if (h.clock.AheadMs() > 2) CatchUp();
+}
+
 std::vector<std::string> DosEnvironment(DosView& dos) {
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -186,10 +197,7 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   std::fill_n(h.screen.begin() + static_cast<ptrdiff_t>(y) * h.mode.width + x1, x2 - x1 + 1,
               colour);
   h.dirty = true;
-  if (h.closed) return;
-  h.clock.Charge((x2 - x1 + 1) * desktop::DrawNsPerPixel / 1e6);
-  // Waiting for every few microseconds would only cost; a couple of ms is not seen.
-  if (h.clock.AheadMs() > 2) CatchUp();
+  ChargeDrawing(desktop::SpanCostMs(h.mode.layout, x1, x2));
 }
 
 void MachineLeaveGraphics() {
@@ -198,7 +206,9 @@ void MachineLeaveGraphics() {
   h.window.Close();
 }
 
-void MachineNoteDrawCall(const DrawCall&) {}
+void MachineNoteDrawCall(const DrawCall& call) {
+  ChargeDrawing(desktop::CallCostMs(The().mode.layout, call.kind));
+}
 void MachineNoteDosCall(const DosCall&) {}
 
 namespace {
@@ -239,7 +249,15 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
   The().hotspots.Declare({left, top, right, bottom, key});
 }
 
-void MachineNotePassShown(const PassShown&) {}
+void MachineNotePassShown(const PassShown& pass) {
+  Host& h = The();
+  const char letter = pass.drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
+  const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
+  h.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  // The figures are what a person waits for: on screen now, not at the next frame.
+  CatchUp();
+  PresentIfDue(true);
+}
 
 namespace {
 DiskSpace SpaceOf(uint8_t drive) {

@@ -2,82 +2,142 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
+#include "platform/desktop/speaker_schedule.h"
 #include "platform/host/quiet_stderr.h"
-#include "platform/desktop/square_wave.h"
 
 namespace host {
 
 namespace {
+using Clock = std::chrono::steady_clock;
 constexpr int RateHz = 44100;
 constexpr int BufferSamples = 441;  // 10 ms
-// After this much silence the machine clock is laid on the device's clock anew,
-// so that drift between the two never piles up.
-constexpr double ReanchorAfterMs = 250;
-
+constexpr auto BufferTime = std::chrono::microseconds(BufferSamples * 1'000'000LL / RateHz);
+// Silence this long lets the device go: longer than the pauses within one
+// sound (the beep's 20 ms), short enough not to be noticed as idle work.
+constexpr auto ReleaseAfter = std::chrono::milliseconds(300);
 }  // namespace
 
 struct Speaker::State {
   std::mutex mutex;
-  desktop::SquareWave wave{RateHz};
-  SDL_AudioDeviceID device = 0;
-  double anchor_ms = 0;        // machine time of sample 0
-  double last_change_ms = -1e9;
-  int latency_samples = 2 * BufferSamples;
+  std::condition_variable wake;
+  desktop::SpeakerSchedule schedule{RateHz, 2 * BufferSamples};
+  SDL_AudioDeviceID device = 0;  // opened and closed by the worker only
+  bool started = false;
+  bool unavailable = false;  // no audio device: the speaker stays silent
+  bool keep_device = false;  // SDL's disk driver starts its file anew at each open
+  bool quit = false;
+  // When the last sound leaves the device: the time its buffer was rendered,
+  // plus its place in the buffer, plus the buffer the device is playing meanwhile.
+  Clock::time_point played_at{};
+  std::thread worker;
+
+  static void Callback(void* userdata, Uint8* stream, int bytes) {
+    auto* s = static_cast<State*>(userdata);
+    std::lock_guard lock(s->mutex);
+    const int count = bytes / 2;
+    const int sounding = s->schedule.Render(reinterpret_cast<int16_t*>(stream), count);
+    if (sounding > 0)
+      s->played_at = Clock::now() + BufferTime +
+                     std::chrono::microseconds(sounding * 1'000'000LL / RateHz);
+    if (s->schedule.Quiet()) s->wake.notify_all();
+  }
+
+  SDL_AudioDeviceID OpenDevice() {
+    QuietStandardError quiet;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want{};
+    want.freq = RateHz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = BufferSamples;
+    want.userdata = this;
+    want.callback = Callback;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    keep_device = driver != nullptr && std::strcmp(driver, "disk") == 0;
+    if (opened != 0) SDL_PauseAudioDevice(opened, 0);
+    return opened;
+  }
+
+  // Takes the device for sound and lets it go after silence; sleeps meanwhile.
+  void Work() {
+    std::unique_lock lock(mutex);
+    while (!quit) {
+      if (device == 0 && !schedule.Quiet()) {
+        lock.unlock();
+        const SDL_AudioDeviceID opened = OpenDevice();
+        lock.lock();
+        device = opened;
+        if (device == 0) {
+          unavailable = true;
+          return;
+        }
+        continue;
+      }
+      if (device != 0 && schedule.Quiet() && !keep_device) {
+        const auto release_at = played_at + ReleaseAfter;
+        if (Clock::now() >= release_at) {
+          const SDL_AudioDeviceID closing = device;
+          device = 0;
+          schedule.Rest();
+          lock.unlock();
+          SDL_CloseAudioDevice(closing);
+          lock.lock();
+          continue;
+        }
+        wake.wait_until(lock, release_at);
+        continue;
+      }
+      wake.wait(lock);
+    }
+  }
 };
 
 Speaker::Speaker() : state_(std::make_unique<State>()) {}
 Speaker::~Speaker() { Close(0); }
 
-void Speaker::Open(double machine_ms_now) {
-  QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec want{};
-  want.freq = RateHz;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = BufferSamples;
-  want.userdata = state_.get();
-  want.callback = [](void* userdata, Uint8* stream, int bytes) {
-    auto* s = static_cast<State*>(userdata);
-    std::lock_guard lock(s->mutex);
-    s->wave.Render(reinterpret_cast<int16_t*>(stream), bytes / 2);
-  };
-  SDL_AudioSpec have{};
-  state_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (state_->device == 0) return;
-  state_->anchor_ms = machine_ms_now;
-  SDL_PauseAudioDevice(state_->device, 0);
+void Speaker::Open(double /*machine_ms_now*/) {
+  State& s = *state_;
+  if (s.started) return;
+  s.started = true;
+  s.worker = std::thread([&s] { s.Work(); });
 }
 
 void Speaker::Set(double machine_ms, uint16_t divisor) {
   State& s = *state_;
-  if (s.device == 0) return;
   std::lock_guard lock(s.mutex);
-  if (s.wave.Idle() && machine_ms - s.last_change_ms > ReanchorAfterMs)
-    s.anchor_ms = machine_ms - static_cast<double>(s.wave.Cursor()) * 1000 / RateHz;
-  s.last_change_ms = machine_ms;
-  const auto sample =
-      static_cast<int64_t>(std::llround((machine_ms - s.anchor_ms) * RateHz / 1000)) +
-      s.latency_samples;
-  s.wave.Schedule(sample, divisor);
+  if (!s.started || s.unavailable || s.quit) return;
+  s.schedule.Set(machine_ms, divisor);
+  s.wake.notify_all();
 }
 
 void Speaker::Close(int limit_ms) {
   State& s = *state_;
-  if (s.device == 0) return;
-  for (int waited = 0; waited < limit_ms; waited += 5) {
-    {
-      std::lock_guard lock(s.mutex);
-      if (s.wave.Idle()) break;
+  std::unique_lock lock(s.mutex);
+  if (!s.started || s.quit) return;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
+  while (!s.unavailable && Clock::now() < deadline) {
+    if (s.schedule.Quiet()) {
+      if (Clock::now() >= s.played_at) break;
+      s.wake.wait_until(lock, std::min(deadline, s.played_at));
+    } else {
+      s.wake.wait_until(lock, deadline);
     }
-    SDL_Delay(5);
   }
-  SDL_Delay(2 * BufferSamples * 1000 / RateHz);  // the last buffers still play
-  SDL_CloseAudioDevice(s.device);
-  s.device = 0;
+  s.quit = true;
+  s.wake.notify_all();
+  lock.unlock();
+  s.worker.join();
+  // Paused, not closed: closing waits for SDL's own drain of two buffers, and
+  // the process ending takes the device with it.
+  if (s.device != 0) SDL_PauseAudioDevice(s.device, 1);
 }
 
 }  // namespace host

@@ -64,12 +64,32 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     const Rgb rgb = PaletteColour(mode.layout, static_cast<uint8_t>(c));
     s.palette[c] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
   }
-  s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              mode.width, desktop::PictureHeightFor(mode.width), SDL_WINDOW_RESIZABLE);
+  // Sized before it is shown, in display pixels; a new run starts afresh.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  desktop::WindowSize size = desktop::OpeningSize(mode.width, usable.w, usable.h, 1);
+  s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                              size.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) return false;
+  // A scaled desktop (Wayland) counts the window in points: size it anew in pixels.
+  int units_w = 0, units_h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(s.window, &units_w, &units_h);
+  SDL_GetWindowSizeInPixels(s.window, &pixels_w, &pixels_h);
+  if (units_w > 0 && pixels_w != units_w) {
+    size = desktop::OpeningSize(mode.width, usable.w, usable.h,
+                                static_cast<double>(pixels_w) / units_w);
+    SDL_SetWindowSize(s.window, size.w, size.h);
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_ShowWindow(s.window);
   SDL_StartTextInput();
   Present();
   return true;
+}
+
+void Window::SetTitle(const std::string& title) {
+  if (state_->window != nullptr) SDL_SetWindowTitle(state_->window, title.c_str());
 }
 
 void Window::Close() {

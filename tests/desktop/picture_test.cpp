@@ -32,4 +32,38 @@ TEST(Picture, NearestSourceIsIdentityAtOneToOneAndCoversEveryRowWhenStretched) {
   EXPECT_EQ(last, 199);
 }
 
+TEST(Picture, OpensAtTheLargestWholePictureInNineTenthsOfTheDesktop) {
+  const struct {
+    int screen_width, usable_w, usable_h;
+    double scale;
+    int w, h;
+  } cases[] = {
+      {640, 1920, 1080, 1, 1280, 960},   // VGA on a full HD desktop: twice
+      {640, 1024, 768, 1, 640, 480},     // once
+      {640, 1280, 1024, 1, 640, 480},    // 1280 x 960 would not leave a tenth
+      {640, 1423, 1067, 1, 1280, 960},   // 1280.7 x 960.3 of room: just
+      {640, 1422, 1067, 1, 640, 480},    // 1279.8: not quite
+      {640, 3840, 2160, 1, 2560, 1920},  // a 4K desktop at 100 per cent
+      {720, 1920, 1080, 1, 720, 540},    // Hercules: 1440 x 1080 is too tall
+      {720, 3840, 2160, 1, 2160, 1620},
+      {640, 1920, 1040, 1, 640, 480},    // a panel takes 40 rows: 936 rows of room
+      // Scaled desktops: the multiple is counted in display pixels.
+      {640, 1920, 1080, 2, 1280, 960},   // 200 per cent: 2560 x 1920 pixels
+      {640, 1536, 864, 1.25, 1024, 768}, // 125 per cent of 1920 x 1080: 1280 x 960 pixels
+      {640, 1280, 720, 1.5, 853, 640},   // 150 per cent: 1280 x 960 pixels
+      // Smaller than one picture: the largest 4:3 that fits.
+      {640, 640, 480, 1, 576, 432},
+      {640, 800, 400, 1, 480, 360},
+      // No usable desktop known: one picture.
+      {640, 0, 0, 1, 640, 480},
+      {720, -1, 500, 1, 720, 540},
+  };
+  for (const auto& c : cases) {
+    const desktop::WindowSize size =
+        desktop::OpeningSize(c.screen_width, c.usable_w, c.usable_h, c.scale);
+    EXPECT_EQ(size.w, c.w) << c.screen_width << " on " << c.usable_w << "x" << c.usable_h << " at " << c.scale;
+    EXPECT_EQ(size.h, c.h) << c.screen_width << " on " << c.usable_w << "x" << c.usable_h << " at " << c.scale;
+  }
+}
+
 }  // namespace

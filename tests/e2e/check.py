@@ -12,7 +12,10 @@ import subprocess
 import sys
 
 RATE = 44100
-NS_PER_PIXEL = 450          # the machine's drawing cost (platform/host/machine_clock.h)
+# The machine's drawing cost on VGA (platform/desktop/pacing.cpp): a bar's fixed
+# cost, then per row the bytes of 8 pixels, those covered in part read first.
+BAR_CALL_MS = 1.45
+BYTE_WRITE_NS, BYTE_MERGE_NS = 60, 120
 PULSE = round(RATE / 1000)  # a click sounds for 1 ms (platform/host/square_wave.h)
 GAP = 10                    # more zero samples than this end a sound
 
@@ -87,8 +90,18 @@ def frequency(seg):
     return RATE / (2 * (flips[-1] - flips[0]) / (len(flips) - 1))
 
 
+def span_ms(x1, x2):
+    first, last = x1 // 8, x2 // 8
+    merged = (x1 % 8 != 0) + (x2 % 8 != 7 and (last != first or x1 % 8 == 0))
+    return ((last - first + 1 - merged) * BYTE_WRITE_NS + merged * BYTE_MERGE_NS) / 1e6
+
+
+def bar_ms(x1, y1, x2, y2):
+    return BAR_CALL_MS + (y2 - y1 + 1) * span_ms(x1, x2)
+
+
 def fill_bars(drawlog):
-    """The meter bars of each fill, as pixel counts: red bars from the meter's left end."""
+    """The meter bars of each fill, as drawing costs in ms: red bars from the meter's left end."""
     fills, current, last_right = [], [], None
     for line in open(drawlog):
         f = line.split()
@@ -100,18 +113,18 @@ def fill_bars(drawlog):
         if last_right is not None and x2 < last_right:
             fills.append(current)
             current = []
-        current.append((x2 - x1 + 1) * (y2 - y1 + 1))
+        current.append(bar_ms(x1, y1, x2, y2))
         last_right = x2
     if current:
         fills.append(current)
     return fills
 
 
-def predicted_segments(pixels):
+def predicted_segments(costs_ms):
     """Click pulses at the bars' drawing times, merged as the analysis merges them."""
     t, starts = 0.0, []
-    for k, p in enumerate(pixels):
-        t += p * NS_PER_PIXEL / 1e9
+    for ms in costs_ms:
+        t += ms / 1e3
         starts.append(round(t * RATE))
     segs = []
     for s in starts:

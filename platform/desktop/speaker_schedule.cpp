@@ -1,0 +1,29 @@
+#include "platform/desktop/speaker_schedule.h"
+
+#include <cmath>
+
+namespace desktop {
+
+SpeakerSchedule::SpeakerSchedule(int rate_hz, int latency_samples)
+    : rate_hz_(rate_hz), latency_samples_(latency_samples), wave_(rate_hz) {}
+
+void SpeakerSchedule::Set(double machine_ms, uint16_t divisor) {
+  if (resting_ || (wave_.Idle() && machine_ms - last_change_ms_ > ReanchorAfterMs))
+    anchor_ms_ = machine_ms - static_cast<double>(wave_.Cursor()) * 1000 / rate_hz_;
+  resting_ = false;
+  last_change_ms_ = machine_ms;
+  const auto sample =
+      static_cast<int64_t>(std::llround((machine_ms - anchor_ms_) * rate_hz_ / 1000)) +
+      latency_samples_;
+  wave_.Schedule(sample, divisor);
+}
+
+int SpeakerSchedule::Render(int16_t* out, int count) {
+  wave_.Render(out, count);
+  int last = 0;
+  for (int i = 0; i < count; ++i)
+    if (out[i] != 0) last = i + 1;
+  return last;
+}
+
+}  // namespace desktop
