@@ -109,6 +109,30 @@ for adapter in cga ega egamono herc; do
   same_screen "$OUT/$adapter/s1.png" "$OUT/$adapter/sim-1.png"
 done
 
+echo "== the window's title names the drive shown; the window's size suits the desktop"
+same_title() {  # FILE WANT-REGEX
+  grep -qxE "$2" "$1" && echo "ok: title '$(cat "$1")'" || fail "title '$(cat "$1" 2>/dev/null)', expected /$2/"
+}
+shares='[0-9]+% used, [0-9]+% free'
+if mountpoint -q "$ROOT/c"; then shares_c='100% used, 0% free' shares_d='50% used, 50% free'
+else shares_c=$shares shares_d=$shares; fi
+sim title "d e Esc"
+# 1920 x 1080: twice the 640 x 480 picture fits in nine tenths of it.
+run title "stable $WAIT title:t1 d $WAIT title:t2 shot:s2 e $WAIT title:t3 Escape" -s 1920x1080
+expect_exit "title" 0 $?
+same_title "$OUT/title/t1.txt" "VolGauge - C: $ROOT/c - $shares_c"
+same_title "$OUT/title/t2.txt" "VolGauge - D: $ROOT/d - $shares_d"
+same_title "$OUT/title/t3.txt" "VolGauge"
+size=$(identify -format %wx%h "$OUT/title/s2.png" 2>/dev/null)
+[ "$size" = 1280x960 ] && echo "ok: 1280x960 on 1920x1080" || fail "window $size on 1920x1080, expected 1280x960"
+same_screen "$OUT/title/s2.png" "$OUT/title/sim-2.png"
+sim small "Esc"
+run small "stable $WAIT shot:s1 Escape" -s 1024x768
+expect_exit "small" 0 $?
+size=$(identify -format %wx%h "$OUT/small/s1.png" 2>/dev/null)
+[ "$size" = 640x480 ] && echo "ok: 640x480 on 1024x768" || fail "window $size on 1024x768, expected 640x480"
+same_screen "$OUT/small/s1.png" "$OUT/small/sim-1.png"
+
 echo "== no display, no adapter, bad settings"
 nodisplay() {  # NAME WANT-EXIT WANT-STDERR-REGEX [env settings]
   local name=$1 want=$2 regex=$3
