@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   if (!key.empty()) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-    const std::string command = "xdotool key " + key;
+    const std::string command = "xdotool key --delay 0 " + key;
     if (std::system(command.c_str()) != 0) return 2;
     if (since_ms < 0) since_ms = NowMs();  // the key has reached the server
   }

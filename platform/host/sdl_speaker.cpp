@@ -135,9 +135,16 @@ void Speaker::Close(int limit_ms) {
   s.wake.notify_all();
   lock.unlock();
   s.worker.join();
-  // Paused, not closed: closing waits for SDL's own drain of two buffers, and
-  // the process ending takes the device with it.
-  if (s.device != 0) SDL_PauseAudioDevice(s.device, 1);
+  if (s.device == 0) return;
+  // A recording (SDL's disk driver) is closed, so that its file is whole. A
+  // device is only paused: closing waits for SDL's own drain of two buffers,
+  // and the process ending takes the device with it.
+  if (s.keep_device) {
+    SDL_CloseAudioDevice(s.device);
+    s.device = 0;
+  } else {
+    SDL_PauseAudioDevice(s.device, 1);
+  }
 }
 
 }  // namespace host
