@@ -8,6 +8,8 @@ SpeakerSchedule::SpeakerSchedule(int rate_hz, int latency_samples)
     : rate_hz_(rate_hz), latency_samples_(latency_samples), wave_(rate_hz) {}
 
 void SpeakerSchedule::Set(double machine_ms, uint16_t divisor) {
+  // Off while silent changes nothing, and must not wake a resting device.
+  if (divisor == 0 && wave_.Idle()) return;
   if (resting_ || (wave_.Idle() && machine_ms - last_change_ms_ > ReanchorAfterMs))
     anchor_ms_ = machine_ms - static_cast<double>(wave_.Cursor()) * 1000 / rate_hz_;
   resting_ = false;

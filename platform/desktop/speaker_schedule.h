@@ -15,7 +15,8 @@ class SpeakerSchedule {
  public:
   SpeakerSchedule(int rate_hz, int latency_samples);
 
-  // The speaker on with `divisor` (0: off) from machine time `machine_ms`.
+  // The speaker on with `divisor` (0: off) from machine time `machine_ms`;
+  // off while already silent is nothing to play.
   void Set(double machine_ms, uint16_t divisor);
   // The next `count` samples; returns how many of them, from the start, hold
   // the last sound of this block (0: all silent).

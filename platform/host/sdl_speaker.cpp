@@ -40,12 +40,12 @@ struct Speaker::State {
   static void Callback(void* userdata, Uint8* stream, int bytes) {
     auto* s = static_cast<State*>(userdata);
     std::lock_guard lock(s->mutex);
-    const int count = bytes / 2;
-    const int sounding = s->schedule.Render(reinterpret_cast<int16_t*>(stream), count);
+    const bool had_sound = !s->schedule.Quiet();
+    const int sounding = s->schedule.Render(reinterpret_cast<int16_t*>(stream), bytes / 2);
     if (sounding > 0)
       s->played_at = Clock::now() + BufferTime +
                      std::chrono::microseconds(sounding * 1'000'000LL / RateHz);
-    if (s->schedule.Quiet()) s->wake.notify_all();
+    if (had_sound && s->schedule.Quiet()) s->wake.notify_all();
   }
 
   SDL_AudioDeviceID OpenDevice() {

@@ -53,6 +53,18 @@ TEST(SpeakerSchedule, ARestOrLongSilenceStartsANewStretch) {
   EXPECT_EQ(Starts(schedule, 4410), (std::vector<int>{Latency}));
 }
 
+TEST(SpeakerSchedule, OffWhileSilentLeavesNothingToPlay) {
+  desktop::SpeakerSchedule schedule(Rate, Latency);
+  schedule.Set(0, 0);
+  EXPECT_TRUE(schedule.Quiet());
+  schedule.Set(1, Click);
+  EXPECT_FALSE(schedule.Quiet());
+  schedule.Set(1, 0);
+  std::vector<int16_t> out(4410);
+  EXPECT_EQ(schedule.Render(out.data(), 4410), Latency + 44);
+  EXPECT_TRUE(schedule.Quiet());
+}
+
 TEST(SpeakerSchedule, RenderTellsWhereTheLastSoundOfABlockEnds) {
   desktop::SpeakerSchedule schedule(Rate, 10);
   std::vector<int16_t> out(441);
