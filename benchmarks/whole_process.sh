@@ -18,19 +18,26 @@ for tool in Xvfb xdotool convert python3; do
 done
 WORK=$(mktemp -d)
 APP="" XVFB=""
+ended() {  # PID: gone, or a zombie waiting to be reaped
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
 stop_app() {  # the program first, then (at the end) its X server
   [ -n "$APP" ] || return 0
   kill "$APP" 2>/dev/null
-  for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.01; done
+  for _ in $(seq 100); do ended "$APP" && break; sleep 0.01; done
   kill -9 "$APP" 2>/dev/null
-  wait "$APP" 2>/dev/null
+  for _ in $(seq 200); do ended "$APP" && break; sleep 0.01; done
+  # Reaped only once it has ended: a process stuck in the kernel would hold wait.
+  ended "$APP" && wait "$APP" 2>/dev/null
   APP=""
 }
 cleanup() {
   stop_app
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && timeout 5 tail --pid="$XVFB" -f /dev/null
   cd /
-  for m in c d e; do mountpoint -q "$WORK/$m" 2>/dev/null && umount "$WORK/$m"; done
+  for m in c d e; do mountpoint -q "$WORK/$m" 2>/dev/null && { umount "$WORK/$m" || umount -l "$WORK/$m"; }; done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -125,7 +132,7 @@ for run in $(seq "$RUNS"); do
   wid=$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null | tail -1)
   [ -n "$wid" ] && xdotool windowfocus "$wid" 2>/dev/null
   xdotool key e Escape
-  for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.01; done
+  for _ in $(seq 300); do ended "$APP" && break; sleep 0.01; done
   stop_app
   python3 - "$WORK/audio.raw" >> "$WORK/tails" <<'EOF'
 import struct, sys

@@ -29,6 +29,10 @@ class SpeakerSchedule {
   // After this much silence the machine clock is laid on the device's anew, so
   // that drift between the two never piles up.
   static constexpr double ReanchorAfterMs = 250;
+  // After this much silence, once the last sound has played, a device may rest:
+  // longer than the pauses within one sound (the beep's 20 ms), short enough
+  // that a wait for a key costs nothing.
+  static constexpr double RestAfterMs = 300;
 
  private:
   int rate_hz_;

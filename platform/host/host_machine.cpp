@@ -251,7 +251,8 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
 
 void MachineNotePassShown(const PassShown& pass) {
   Host& h = The();
-  const char letter = pass.drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
+  const char letter =
+      pass.drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
   const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
   h.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.

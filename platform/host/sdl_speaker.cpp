@@ -18,9 +18,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int RateHz = 44100;
 constexpr int BufferSamples = 441;  // 10 ms
 constexpr auto BufferTime = std::chrono::microseconds(BufferSamples * 1'000'000LL / RateHz);
-// Silence this long lets the device go: longer than the pauses within one
-// sound (the beep's 20 ms), short enough not to be noticed as idle work.
-constexpr auto ReleaseAfter = std::chrono::milliseconds(300);
+constexpr auto ReleaseAfter =
+    std::chrono::milliseconds(static_cast<int>(desktop::SpeakerSchedule::RestAfterMs));
 }  // namespace
 
 struct Speaker::State {

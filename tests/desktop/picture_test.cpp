@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Picture, LargestFourByThreeCentred) {
@@ -61,8 +63,10 @@ TEST(Picture, OpensAtTheLargestWholePictureInNineTenthsOfTheDesktop) {
   for (const auto& c : cases) {
     const desktop::WindowSize size =
         desktop::OpeningSize(c.screen_width, c.usable_w, c.usable_h, c.scale);
-    EXPECT_EQ(size.w, c.w) << c.screen_width << " on " << c.usable_w << "x" << c.usable_h << " at " << c.scale;
-    EXPECT_EQ(size.h, c.h) << c.screen_width << " on " << c.usable_w << "x" << c.usable_h << " at " << c.scale;
+    const auto where = std::to_string(c.screen_width) + " on " + std::to_string(c.usable_w) + "x" +
+                       std::to_string(c.usable_h) + " at " + std::to_string(c.scale);
+    EXPECT_EQ(size.w, c.w) << where;
+    EXPECT_EQ(size.h, c.h) << where;
   }
 }
 
