@@ -5,9 +5,15 @@
 # memory, Esc to the end of the process, the last sound to the end of the
 # process, and the length of a 100 per cent fill. Every wait has a limit; the
 # programs are stopped before their X server.
-# usage: whole_process.sh VOLGAUGE VOLGAUGE-SIM [RUNS]   (tools from the build beside VOLGAUGE)
+# usage: whole_process.sh VOLGAUGE VOLGAUGE-SIM [RUNS [SCALE]]   (tools from the build beside VOLGAUGE)
+#   SCALE 1: a 1280 x 1024 screen, the window 640 x 480 (default); 2: 1920 x 1080, 1280 x 960
 set -uo pipefail
-VOLGAUGE=$(realpath "$1") SIM=$(realpath "$2") RUNS=${3:-5}
+VOLGAUGE=$(realpath "$1") SIM=$(realpath "$2") RUNS=${3:-5} SCALE=${4:-1}
+case $SCALE in
+  1) SCREEN=1280x1024 ;;
+  2) SCREEN=1920x1080 ;;
+  *) echo "whole_process.sh: SCALE is 1 or 2" >&2; exit 2 ;;
+esac
 TOOLS=$(realpath "$(dirname "$VOLGAUGE")/../../benchmarks")
 PROBE=$TOOLS/frame_probe ANCHOR=$TOOLS/anchor_window
 for tool in "$PROBE" "$ANCHOR"; do
@@ -59,13 +65,14 @@ figures() {
 export VOLGAUGE_DRIVES="C=$WORK/c;D=$WORK/d;E=$WORK/e"
 "$SIM" --drive "C=$(figures "$WORK/c")" --drive "D=$(figures "$WORK/d")" --drive "E=$(figures "$WORK/e")" \
   --keys "d c Esc" --screens "$WORK/sim" 2>/dev/null
-for i in 1 2 3; do convert "$WORK/sim-$i.png" -depth 8 rgb:"$WORK/want-$i.rgb"; done
-convert "$WORK/sim-1.png" -type truecolor BMP3:"$WORK/picture.bmp"
-W=640 H=480
-CENTRE=203,188,193,73  # the centre panel, where a pass's figures are
+# The window shows SCALE x SCALE display pixels for each screen pixel.
+for i in 1 2 3; do convert "$WORK/sim-$i.png" -sample $((SCALE * 100))% -depth 8 rgb:"$WORK/want-$i.rgb"; done
+convert "$WORK/sim-1.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture.bmp"
+W=$((640 * SCALE)) H=$((480 * SCALE))
+# The centre panel, where a pass's figures are.
+CENTRE=$((203 * SCALE)),$((188 * SCALE)),$((193 * SCALE)),$((73 * SCALE))
 
-# A screen where one picture is the window's size (nine tenths of 1280 x 1024).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${SCREEN}x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB=$!
 for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
 [ -s "$WORK/display" ] || { echo "whole_process.sh: Xvfb did not start" >&2; exit 1; }
@@ -149,7 +156,7 @@ done
 
 frame_v=$(median < "$WORK/frames-volgauge") frame_a=$(median < "$WORK/frames-anchor")
 ratio() { python3 -c 'import sys; a, b = sys.argv[1:]; print(f"{float(a) / float(b):.2f}" if a != "-" and b != "-" and float(b) > 0 else "-")' "$1" "$2"; }
-echo "VolGauge against a bare SDL2 window with the same picture ($RUNS runs, medians; Xvfb 1280x1024, window 640x480)"
+echo "VolGauge against a bare SDL2 window with the same picture ($RUNS runs, medians; Xvfb $SCREEN, window ${W}x$H)"
 printf '%-52s %10s %12s %7s\n' figure volgauge "bare window" ratio
 printf '%-52s %10s %12s %7s\n' "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$(ratio "$frame_v" "$frame_a")"
 printf '%-52s %10s %12s %7s\n' "key to its figures, ms" "$(median < "$WORK/keys")" - -

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -24,7 +25,7 @@ struct Window::State {
   VideoMode mode;
   const std::vector<uint8_t>* pixels = nullptr;
   Uint32 palette[16] = {};
-  std::vector<Uint32> argb;  // one window-sized picture, converted to the window's format
+  std::vector<Uint32> argb;  // for a window of another format: the picture before conversion
   bool fullscreen = false;
 };
 
@@ -105,20 +106,40 @@ void Window::Present() {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
-  s.argb.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+  // The usual window formats take the picture as it is drawn; any other gets
+  // a converted copy (a window-sized buffer more, so only where needed).
+  const Uint32 format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  Uint32* target = nullptr;
+  int target_pitch = w;
+  if (direct) {
+    target = static_cast<Uint32*>(surface->pixels);
+    target_pitch = surface->pitch / 4;
+  } else {
+    s.argb.resize(static_cast<size_t>(w) * h);
+    target = s.argb.data();
+  }
   const desktop::PictureRect picture = desktop::FitPicture(w, h);
   const int screen_w = s.mode.width, screen_h = s.mode.height;
   std::vector<int> columns(static_cast<size_t>(picture.w));
   for (int x = 0; x < picture.w; ++x) columns[x] = desktop::NearestSource(x, picture.w, screen_w);
-  for (int y = 0; y < picture.h; ++y) {
-    const uint8_t* row = s.pixels->data() +
-                         static_cast<size_t>(desktop::NearestSource(y, picture.h, screen_h)) * screen_w;
-    Uint32* out = s.argb.data() + static_cast<size_t>(picture.y + y) * w + picture.x;
-    for (int x = 0; x < picture.w; ++x) out[x] = s.palette[row[columns[x]] & 15];
+  for (int y = 0; y < h; ++y) {
+    Uint32* out = target + static_cast<size_t>(y) * target_pitch;
+    if (y < picture.y || y >= picture.y + picture.h) {
+      std::fill_n(out, w, 0xFF000000u);
+      continue;
+    }
+    const uint8_t* row =
+        s.pixels->data() +
+        static_cast<size_t>(desktop::NearestSource(y - picture.y, picture.h, screen_h)) * screen_w;
+    std::fill_n(out, picture.x, 0xFF000000u);
+    for (int x = 0; x < picture.w; ++x) out[picture.x + x] = s.palette[row[columns[x]] & 15];
+    std::fill_n(out + picture.x + picture.w, w - picture.x - picture.w, 0xFF000000u);
   }
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, s.argb.data(), w * 4, surface->format->format,
-                    surface->pixels, surface->pitch);
+  if (!direct)
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, s.argb.data(), w * 4, format,
+                      surface->pixels, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(s.window);
 }
