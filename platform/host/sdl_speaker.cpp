@@ -31,6 +31,7 @@ struct Speaker::State {
   bool unavailable = false;  // no audio device: the speaker stays silent
   bool keep_device = false;  // SDL's disk driver starts its file anew at each open
   bool quit = false;
+  bool worker_done = false;
   // When the last sound leaves the device: the time its buffer was rendered,
   // plus its place in the buffer, plus the buffer the device is playing meanwhile.
   Clock::time_point played_at{};
@@ -103,13 +104,20 @@ Speaker::Speaker() : state_(std::make_unique<State>()) {}
 Speaker::~Speaker() { Close(0); }
 
 void Speaker::Open(double /*machine_ms_now*/) {
+  if (!state_) return;
   State& s = *state_;
   if (s.started) return;
   s.started = true;
-  s.worker = std::thread([&s] { s.Work(); });
+  s.worker = std::thread([&s] {
+    s.Work();
+    std::lock_guard lock(s.mutex);
+    s.worker_done = true;
+    s.wake.notify_all();
+  });
 }
 
 void Speaker::Set(double machine_ms, uint16_t divisor) {
+  if (!state_) return;
   State& s = *state_;
   std::lock_guard lock(s.mutex);
   if (!s.started || s.unavailable || s.quit) return;
@@ -118,6 +126,7 @@ void Speaker::Set(double machine_ms, uint16_t divisor) {
 }
 
 void Speaker::Close(int limit_ms) {
+  if (!state_) return;
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   if (!s.started || s.quit) return;
@@ -132,6 +141,14 @@ void Speaker::Close(int limit_ms) {
   }
   s.quit = true;
   s.wake.notify_all();
+  // The worker may be inside SDL, opening or closing the device: that ends
+  // soon, or else the worker and its state are left to the end of the process.
+  if (!s.wake.wait_for(lock, std::chrono::milliseconds(200), [&s] { return s.worker_done; })) {
+    lock.unlock();
+    s.worker.detach();
+    static_cast<void>(state_.release());
+    return;
+  }
   lock.unlock();
   s.worker.join();
   if (s.device == 0) return;
