@@ -62,6 +62,12 @@ struct Host {
 
 Host* host_machine = nullptr;
 std::atomic<bool> interrupted{false};
+std::atomic<bool> end_requested{false};
+std::atomic<int> ending_code{0};  // what the process ends with if the display goes now
+
+// The one way out of the process, from any thread: no static destructor runs
+// (they would talk to a display that may be gone), and the helpers die with it.
+[[noreturn]] void EndProcess() { std::_Exit(ending_code); }
 
 Host& The() { return *host_machine; }
 
@@ -76,9 +82,7 @@ void Handle(const std::vector<WindowEvent>& events) {
         h.break_pending = true;
         break;
       case WindowEvent::Close:
-        h.closed = true;
-        h.window.Close();
-        h.speaker.Set(h.clock.NowMs(), 0);
+        end_requested = true;
         break;
       case WindowEvent::Click:
         if (auto key = h.hotspots.KeyAt(event.x, event.y)) h.keys.push_back({*key, 0, false});
@@ -88,6 +92,11 @@ void Handle(const std::vector<WindowEvent>& events) {
     }
   }
   if (interrupted.exchange(false)) h.break_pending = true;
+  if (end_requested.exchange(false) && !h.closed) {
+    h.closed = true;
+    h.window.Close();
+    h.speaker.Set(h.clock.NowMs(), 0);
+  }
 }
 
 void PresentIfDue(bool now) {
@@ -170,6 +179,13 @@ void NoteInterrupt() {
   Window::Wake();
 }
 
+void NoteEndRequest() {
+  end_requested = true;
+  Window::Wake();
+}
+
+void EndAtOnce() { EndProcess(); }
+
 }  // namespace host
 
 using namespace host;
@@ -179,7 +195,8 @@ using namespace host;
 DisplayHardware MachineDisplayHardware() {
   Host& h = The();
   if (h.setup.display.kind == DisplayKind::None) return {};
-  if (!h.video_started) h.video_started = Window::StartVideo();
+  // Without a display the program can only end; it does so as a close would.
+  if (!h.video_started) h.video_started = Window::StartVideo(EndProcess);
   return h.video_started ? h.setup.display : DisplayHardware{};
 }
 
@@ -401,10 +418,11 @@ void RestoreWorkingDirectory() {
 
 void MachineExit(uint8_t exit_code) {
   Host& h = The();
+  ending_code = exit_code;
   h.speaker.Close(h.closed ? 0 : 1000);
   h.window.Close();
   std::fflush(stdout);
   std::fflush(stderr);
   RestoreWorkingDirectory();
-  std::_Exit(exit_code);
+  EndProcess();
 }

@@ -22,5 +22,10 @@ void StartFileHelper();
 void SetUpMachine(const HostSetup& setup);
 // Ctrl-C in the terminal: the program's Ctrl-Break (any thread).
 void NoteInterrupt();
+// A request to end (SIGTERM, SIGHUP): as a close of the window (any thread).
+void NoteEndRequest();
+// Ends the process now, with the exit code a close of the window gives, and
+// without the display (any thread).
+[[noreturn]] void EndAtOnce();
 
 }  // namespace host

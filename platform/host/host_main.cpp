@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -21,16 +22,33 @@ std::string Environment(const char* name) {
   return value ? value : "";
 }
 
-// Ctrl-C arrives here, on a thread of its own, instead of killing the program.
-void WatchInterrupts() {
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);  // every later thread inherits it
-  std::thread([interrupt] {
+// How long the program may take to end as a close after SIGTERM or SIGHUP
+// before it is ended without finishing.
+constexpr auto EndGrace = std::chrono::milliseconds(150);
+
+// Ctrl-C, and the requests to end that a shutdown (SIGTERM) or the end of the
+// session (SIGHUP) sends, arrive here on a thread of their own instead of
+// killing the program.
+void WatchSignals() {
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &watched, nullptr);  // every later thread inherits it
+  // A write to a display that has gone is then an error that Xlib reports.
+  signal(SIGPIPE, SIG_IGN);
+  std::thread([watched] {
     for (;;) {
-      int signal = 0;
-      if (sigwait(&interrupt, &signal) == 0) host::NoteInterrupt();
+      int caught = 0;
+      if (sigwait(&watched, &caught) != 0) continue;
+      if (caught == SIGINT) {
+        host::NoteInterrupt();
+        continue;
+      }
+      host::NoteEndRequest();
+      std::this_thread::sleep_for(EndGrace);
+      host::EndAtOnce();  // the program did not get to its end in time
     }
   }).detach();
 }
@@ -73,7 +91,7 @@ int main(int argc, char** argv) {
     return SettingError;
   }
   setup.display = *display;
-  WatchInterrupts();
+  WatchSignals();
   host::SetUpMachine(setup);
   VolGaugeMain();
 }

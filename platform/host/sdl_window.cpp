@@ -10,6 +10,7 @@
 #include "platform/host/key_table.h"
 #include "platform/desktop/picture.h"
 #include "platform/host/quiet_stderr.h"
+#include "platform/host/x11_faults.h"
 
 namespace host {
 
@@ -32,7 +33,8 @@ struct Window::State {
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
-bool Window::StartVideo() {
+bool Window::StartVideo(void (*display_lost)()) {
+  CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL: fast start, little memory
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -73,6 +75,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
                               size.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) return false;
+  WatchX11Window(s.window);
   // A scaled desktop (Wayland) counts the window in points: size it anew in pixels.
   int units_w = 0, units_h = 0, pixels_w = 0, pixels_h = 0;
   SDL_GetWindowSize(s.window, &units_w, &units_h);
@@ -94,7 +97,12 @@ void Window::SetTitle(const std::string& title) {
 }
 
 void Window::Close() {
-  if (state_->window != nullptr) SDL_DestroyWindow(state_->window);
+  if (state_->window == nullptr) return;
+  // SDL would go on with requests about a window that no longer exists.
+  if (!X11WindowGone()) {
+    ForgetX11Window();
+    SDL_DestroyWindow(state_->window);
+  }
   state_->window = nullptr;
 }
 
@@ -102,7 +110,7 @@ bool Window::IsOpen() const { return state_->window != nullptr; }
 
 void Window::Present() {
   State& s = *state_;
-  if (s.window == nullptr || s.pixels == nullptr) return;
+  if (s.window == nullptr || s.pixels == nullptr || X11WindowGone()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
@@ -147,6 +155,7 @@ void Window::Present() {
 std::vector<WindowEvent> Window::Wait(int timeout_ms) {
   std::vector<WindowEvent> happened;
   State& s = *state_;
+  if (X11WindowGone()) return {{WindowEvent::Close, {}, 0, 0}};
   SDL_Event event;
   bool have = timeout_ms < 0 ? SDL_WaitEvent(&event) == 1
                              : SDL_WaitEventTimeout(&event, timeout_ms) == 1;
@@ -207,11 +216,18 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
                                 desktop::NearestSource(py, picture.h, s.mode.height)});
         }
         break;
+      case SDL_SYSWMEVENT:
+        if (IsX11WindowDestroyed(event)) happened.push_back({WindowEvent::Close, {}, 0, 0});
+        break;
       default:
         if (event.type == WakeEventType()) happened.push_back({WindowEvent::Wake, {}, 0, 0});
         break;
     }
   }
+  // A request about the window failed while someone else destroyed it.
+  const auto is_close = [](const WindowEvent& e) { return e.kind == WindowEvent::Close; };
+  if (X11WindowGone() && std::none_of(happened.begin(), happened.end(), is_close))
+    happened.push_back({WindowEvent::Close, {}, 0, 0});
   return happened;
 }
 
