@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libpng-dev)
 # The desktop machine and its end-to-end tests.
-packages+=(libsdl2-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
+packages+=(libsdl2-dev libx11-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -27,8 +27,11 @@ fuse_missing=()
 for p in "${fuse_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fuse_missing+=("$p")
 done
+# The check that no command is started runs under strace: best effort, skipped without it.
+trace_missing=()
+dpkg-query -W -f='${Status}' strace 2>/dev/null | grep -q "install ok installed" || trace_missing+=(strace)
 [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
-  [ ${#fuse_missing[@]} -eq 0 ] && exit 0
+  [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
@@ -51,4 +54,8 @@ if [ ${#fuse_missing[@]} -gt 0 ]; then
   echo "installing for the slow and stuck drive checks: ${fuse_missing[*]}"
   $sudo apt-get install -y -qq --no-install-recommends "${fuse_missing[@]}" ||
     echo "note: ${fuse_missing[*]} could not be installed; the slow and stuck drive checks will be skipped"
+fi
+if [ ${#trace_missing[@]} -gt 0 ]; then
+  $sudo apt-get install -y -qq --no-install-recommends strace ||
+    echo "note: strace could not be installed; the check that no command is started will be skipped"
 fi

@@ -1,9 +1,13 @@
 // volgauge: the program in a window on the desktop, on the real drives.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -53,6 +57,38 @@ void WatchSignals() {
   }).detach();
 }
 
+// A D-Bus address names a path with every byte outside these as %XX.
+std::string BusAddressOfPath(const std::string& path) {
+  static const char hex[] = "0123456789abcdef";
+  std::string address = "unix:path=";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("-_/.\\*", c) != nullptr) {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += hex[c >> 4];
+      address += hex[c & 15];
+    }
+  }
+  return address;
+}
+
+// With no session bus named, libdbus (which SDL loads) starts the first
+// dbus-launch it finds, along PATH too, to make one: a command taken from the
+// environment. Name the user's own bus where it is (the place libdbus itself
+// would look) and rule the bus out where there is none.
+void KeepLibrariesFromStartingCommands() {
+  const std::string named = Environment("DBUS_SESSION_BUS_ADDRESS");
+  if (!named.empty()) return;
+  std::string address = "disabled:";  // no transport of that name: no bus, and nothing started
+  const std::string runtime = Environment("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  if (!runtime.empty() && stat((runtime + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode) &&
+      bus.st_uid == getuid())
+    address = BusAddressOfPath(runtime + "/bus");
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,5 +129,7 @@ int main(int argc, char** argv) {
   setup.display = *display;
   WatchSignals();
   host::SetUpMachine(setup);
+  // After the machine has taken the environment that the program reads.
+  KeepLibrariesFromStartingCommands();
   VolGaugeMain();
 }

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# No library under volgauge starts a command in a normal run: with no session
+# bus named (libdbus would start a dbus-launch to make one, searching PATH too)
+# and a PATH whose first folder holds a dbus-launch that leaves a mark, a run
+# with a drive key and Esc executes nothing but the program itself, starts no
+# process, and opens no file for writing.
+# usage: no_commands.sh VOLGAUGE OUTDIR
+set -uo pipefail
+VOLGAUGE=$(realpath "$1")
+OUT=$(realpath -m "$2")
+SKIP=77
+command -v strace > /dev/null || { echo "SKIP: strace is not installed"; exit $SKIP; }
+rm -rf "$OUT" && mkdir -p "$OUT"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+ROOT=$(mktemp -d)
+XVFB_PID="" APP_PID=""
+cleanup() {
+  [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$ROOT"
+}
+trap cleanup EXIT
+
+# strace must be able to trace here (a container may forbid ptrace).
+if ! strace -f -qq -e trace=execve -o /dev/null true 2>/dev/null; then
+  echo "SKIP: strace cannot trace in this environment"
+  exit $SKIP
+fi
+
+MARK="$ROOT/dbus-launch-ran"
+mkdir -p "$ROOT/bin" "$ROOT/c" "$ROOT/d" "$ROOT/home" "$ROOT/runtime"
+chmod 700 "$ROOT/runtime"
+cat > "$ROOT/bin/dbus-launch" <<EOF
+#!/bin/sh
+echo "\$0 \$*" >> "$MARK"
+exit 1
+EOF
+chmod +x "$ROOT/bin/dbus-launch"
+
+number="$ROOT/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 1 250); do [ -s "$number" ] && break; sleep 0.02; done
+[ -s "$number" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$number")"
+
+# No session bus anywhere: none named, none in a runtime folder of the user's.
+run_traced() {
+  (cd "$ROOT/c" &&
+    exec env -u DBUS_SESSION_BUS_ADDRESS -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER \
+      HOME="$ROOT/home" XDG_RUNTIME_DIR="$ROOT/runtime" PATH="$ROOT/bin:$PATH" \
+      VOLGAUGE_DRIVES="C=$ROOT/c;D=$ROOT/d" \
+      strace -f -qq -o "$OUT/trace.txt" \
+      -e trace=execve,execveat,fork,vfork,clone,clone3,open,openat,creat \
+      "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt") &
+  APP_PID=$!
+}
+for attempt in 1 2 3; do
+  run_traced
+  WID=""
+  for _ in $(seq 1 500); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    WID=$(xdotool search --onlyvisible --name VolGauge 2>/dev/null | tail -1)
+    if [ -n "$WID" ]; then
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ] && break
+      xdotool windowfocus "$WID" 2>/dev/null  # no window manager: focus it ourselves
+    fi
+    sleep 0.02
+  done
+  [ -n "$WID" ] && break
+  wait "$APP_PID"
+  APP_PID=""
+  # A fresh Xvfb now and then refuses the first connection: try again.
+  grep -q "Graphics hardware not detected" "$OUT/stderr.txt" ||
+    { echo "FAIL: no window: $(cat "$OUT/stderr.txt")"; exit 1; }
+  echo "note: no display (attempt $attempt), retrying"
+done
+[ -n "$WID" ] || { echo "FAIL: no display after 3 attempts"; exit 1; }
+
+xdotool key d
+xdotool key Escape
+for _ in $(seq 1 500); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.02; done
+if kill -0 "$APP_PID" 2>/dev/null; then
+  fail "volgauge did not end after Esc"
+  kill -KILL "$APP_PID"
+fi
+wait "$APP_PID"
+rc=$?
+APP_PID=""
+[ "$rc" = 0 ] || fail "exit code $rc, expected 0 ($(head -3 "$OUT/stderr.txt"))"
+
+[ -e "$MARK" ] && fail "dbus-launch from PATH ran: $(cat "$MARK")"
+executed=$(grep -E 'execve(at)?\(' "$OUT/trace.txt" | grep -vF "execve(\"$VOLGAUGE\"")
+[ -n "$executed" ] && fail "commands executed besides the program:"$'\n'"$executed"
+# A new process, as opposed to a thread, is a clone without CLONE_THREAD.
+forked=$(grep -E '(fork|clone3?)\(' "$OUT/trace.txt" | grep -v CLONE_THREAD)
+[ -n "$forked" ] && fail "processes started:"$'\n'"$forked"
+# Devices aside (the terminal, the sound card, /dev/null), nothing is opened to be written.
+written=$(grep -E 'open(at)?\(|creat\(' "$OUT/trace.txt" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
+  grep -v '"/dev/')
+[ -n "$written" ] && fail "files opened for writing:"$'\n'"$written"
+grep -q . "$OUT/trace.txt" || fail "the trace is empty"
+appeared=$(find "$ROOT/c" "$ROOT/d" -mindepth 1)
+[ -n "$appeared" ] && fail "files appeared on the drives: $appeared"
+
+[ "$failures" = 0 ] && echo "ok: nothing executed but volgauge, no dbus-launch, nothing written" ||
+  echo "$failures checks failed"
+[ "$failures" = 0 ]
