@@ -13,23 +13,23 @@ rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-XVFB_PID="" APP_PID=""
+XVFB_PID="" APP_PID=""  # of the lane that runs
 stop_server() {
   # Wait for it to be gone: one still shutting down can remove the socket of
   # the next server that took its display number.
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
 }
-cleanup() {
+stop_lane() {
   [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null
   stop_server
-  rm -rf "$ROOT"
 }
 ROOT=$(mktemp -d)
-trap cleanup EXIT
+LANES=()
+trap 'for lane in "${LANES[@]}"; do kill "$lane" 2>/dev/null; done; wait; rm -rf "$ROOT"' EXIT
 
 start_server() {
-  local number="$ROOT/display"
+  local number="$ROOT/display-$BASHPID"
   rm -f "$number"
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   XVFB_PID=$!
@@ -46,10 +46,22 @@ ended() {
   [ "$state" = Z ]
 }
 
-# Starts volgauge and waits until it shows its window and the screen has
-# settled: the first pass is drawn and it waits for a key. Sets APP_PID, WID
-# and TOKEN (in its environment, inherited by anything it might start).
-# Returns 1 when it ended without a window.
+# What the main thread has done: its state, how often it went to sleep and its
+# CPU ticks. While it waits for a key it sleeps without a timeout, so none of
+# these moves; while it draws, paced, it wakes every few milliseconds.
+main_thread_mark() {
+  local key value switches="" stat
+  while read -r key value; do
+    [ "$key" = voluntary_ctxt_switches: ] && switches=$value
+  done < "/proc/$1/task/$1/status"
+  read -r -a stat < "/proc/$1/task/$1/stat"  # its name has no blanks
+  MARK="${stat[2]} $switches ${stat[13]} ${stat[14]}"
+}
+
+# Starts volgauge and waits until its window is on screen and it waits for a
+# key: its main thread asleep, and still the same after 150 ms. Sets APP_PID,
+# WID and TOKEN (in its environment, so that anything it started would carry
+# it). Returns 1 when it ended without a window.
 start_waiting() {
   local dir=$1
   TOKEN="faults-$$-$RANDOM$RANDOM"
@@ -63,13 +75,16 @@ start_waiting() {
     sleep 0.02
   done
   [ -n "$WID" ] || return 1
-  local previous="" current
-  for _ in $(seq 1 200); do
-    current=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 0.1
+  local before
+  for _ in $(seq 1 100); do
+    ended "$APP_PID" && return 1
+    main_thread_mark "$APP_PID"
+    before=$MARK
+    sleep 0.15
+    main_thread_mark "$APP_PID"
+    [ "$MARK" = "$before" ] && [ "${MARK%% *}" = S ] && return 0
   done
+  echo "note: $APP_PID never settled to wait for a key"
   return 0
 }
 
@@ -127,18 +142,27 @@ mkdir -p "$ROOT/c"
 export VOLGAUGE_DRIVES="C=$ROOT/c"
 unset SDL_VIDEODRIVER
 # The program's own bounds are 1 s after the display goes and 0.2 s after a
-# signal; the test allows more, it is not a benchmark.
-for n in $(seq 1 "$ROUNDS"); do round server 1.5 0 "$n"; done
-start_server
-for kind in connection windowclose; do
-  for n in $(seq 1 "$ROUNDS"); do round "$kind" 1.5 0 "$n"; done
-done
-for kind in term hup; do
-  for n in $(seq 1 "$ROUNDS"); do round "$kind" 0.5 0 "$n"; done
-done
+# signal; the test allows more, it is not a benchmark. Each kind of fault runs
+# in a lane of its own, beside the others, with its own X server.
+# lane KIND BOUND_S WANT_EXIT ROUNDS
+lane() {
+  trap stop_lane EXIT
+  [ "$1" = server ] || start_server
+  for n in $(seq 1 "$4"); do round "$1" "$2" "$3" "$n"; done
+  exit $((failures > 0))
+}
+lane server 1.5 0 "$ROUNDS" > "$OUT/server.log" 2>&1 & LANES+=($!)
+lane connection 1.5 0 "$ROUNDS" > "$OUT/connection.log" 2>&1 & LANES+=($!)
+lane windowclose 1.5 0 "$ROUNDS" > "$OUT/windowclose.log" 2>&1 & LANES+=($!)
+lane term 0.5 0 "$ROUNDS" > "$OUT/term.log" 2>&1 & LANES+=($!)
+lane hup 0.5 0 "$ROUNDS" > "$OUT/hup.log" 2>&1 & LANES+=($!)
 # At a key read, so at once.
-for n in 1 2; do round int 2.0 255 "$n"; done
-stop_server
+lane int 0.5 255 2 > "$OUT/int.log" 2>&1 & LANES+=($!)
+for i in "${!LANES[@]}"; do
+  wait "${LANES[$i]}" || failures=$((failures + 1))
+done
+LANES=()
+cat "$OUT"/{server,connection,windowclose,term,hup,int}.log
 
-[ "$failures" = 0 ] && echo "all fault checks passed" || echo "$failures fault checks failed"
+[ "$failures" = 0 ] && echo "all fault checks passed" || echo "$failures lanes of fault checks failed"
 [ "$failures" = 0 ]
