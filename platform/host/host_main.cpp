@@ -1,13 +1,9 @@
 // volgauge: the program in a window on the desktop, on the real drives.
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -15,6 +11,7 @@
 #include "platform/host/drive_map.h"
 #include "platform/host/file_helper.h"
 #include "platform/host/host_machine.h"
+#include "platform/host/session_bus.h"
 #include "platform/host/settings.h"
 
 namespace {
@@ -55,38 +52,6 @@ void WatchSignals() {
       host::EndAtOnce();  // the program did not get to its end in time
     }
   }).detach();
-}
-
-// A D-Bus address names a path with every byte outside these as %XX.
-std::string BusAddressOfPath(const std::string& path) {
-  static const char hex[] = "0123456789abcdef";
-  std::string address = "unix:path=";
-  for (const unsigned char c : path) {
-    if (std::isalnum(c) || std::strchr("-_/.\\*", c) != nullptr) {
-      address += static_cast<char>(c);
-    } else {
-      address += '%';
-      address += hex[c >> 4];
-      address += hex[c & 15];
-    }
-  }
-  return address;
-}
-
-// With no session bus named, libdbus (which SDL loads) starts the first
-// dbus-launch it finds, along PATH too, to make one: a command taken from the
-// environment. Name the user's own bus where it is (the place libdbus itself
-// would look) and rule the bus out where there is none.
-void KeepLibrariesFromStartingCommands() {
-  const std::string named = Environment("DBUS_SESSION_BUS_ADDRESS");
-  if (!named.empty()) return;
-  std::string address = "disabled:";  // no transport of that name: no bus, and nothing started
-  const std::string runtime = Environment("XDG_RUNTIME_DIR");
-  struct stat bus {};
-  if (!runtime.empty() && stat((runtime + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode) &&
-      bus.st_uid == getuid())
-    address = BusAddressOfPath(runtime + "/bus");
-  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 }
 
 }  // namespace
@@ -130,6 +95,8 @@ int main(int argc, char** argv) {
   WatchSignals();
   host::SetUpMachine(setup);
   // After the machine has taken the environment that the program reads.
-  KeepLibrariesFromStartingCommands();
+  if (const auto bus = host::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
+                                                    Environment("XDG_RUNTIME_DIR")))
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
   VolGaugeMain();
 }
