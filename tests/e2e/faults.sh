@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Faults under a volgauge that waits for a key: its X server ends, its connection
-# is killed, its window is destroyed from outside, SIGTERM or SIGHUP arrives.
+# is killed, its window is destroyed from outside, SIGTERM or SIGHUP arrives
+# (also while the X server hangs).
 # Each ends it as a window close does: exit code 0 within a bound, nothing
 # printed, nothing left running. Round after round, since a fault that leaves it
 # spinning showed in only half of the trials. SIGINT stays Ctrl+Break (255).
@@ -17,7 +18,8 @@ XVFB_PID="" APP_PID=""  # of the lane that runs
 stop_server() {
   # Wait for it to be gone: one still shutting down can remove the socket of
   # the next server that took its display number.
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill -CONT "$XVFB_PID" 2>/dev/null && kill "$XVFB_PID" 2>/dev/null &&
+    wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
 }
 stop_lane() {
@@ -113,6 +115,7 @@ round() {
     windowclose) xdotool windowclose "$WID" ;;  # XDestroyWindow from another client
     term) kill -TERM "$APP_PID" ;;
     hup) kill -HUP "$APP_PID" ;;
+    frozen) kill -STOP "$XVFB_PID" && kill -TERM "$APP_PID" ;;  # a server that hangs, then a shutdown
     int) kill -INT "$APP_PID" ;;
   esac
   # Ended, at the latest, well after the bound: a spinning program is caught here.
@@ -127,6 +130,7 @@ round() {
   local rc=$?
   APP_PID=""
   [ "$kind" = server ] && stop_server
+  [ "$kind" = frozen ] && kill -CONT "$XVFB_PID"
   [ "$rc" = "$want" ] || fail "$kind $n: exit code $rc, expected $want"
   awk -v t="$took" -v b="$bound" 'BEGIN { exit !(t <= b) }' || fail "$kind $n: ended after $took s, more than $bound s"
   [ -s "$dir/stdout.txt" ] && fail "$kind $n: printed on standard output: $(head -3 "$dir/stdout.txt")"
@@ -156,13 +160,14 @@ lane connection 1.5 0 "$ROUNDS" > "$OUT/connection.log" 2>&1 & LANES+=($!)
 lane windowclose 1.5 0 "$ROUNDS" > "$OUT/windowclose.log" 2>&1 & LANES+=($!)
 lane term 0.5 0 "$ROUNDS" > "$OUT/term.log" 2>&1 & LANES+=($!)
 lane hup 0.5 0 "$ROUNDS" > "$OUT/hup.log" 2>&1 & LANES+=($!)
+lane frozen 0.5 0 "$ROUNDS" > "$OUT/frozen.log" 2>&1 & LANES+=($!)
 # At a key read, so at once.
 lane int 0.5 255 2 > "$OUT/int.log" 2>&1 & LANES+=($!)
 for i in "${!LANES[@]}"; do
   wait "${LANES[$i]}" || failures=$((failures + 1))
 done
 LANES=()
-cat "$OUT"/{server,connection,windowclose,term,hup,int}.log
+cat "$OUT"/{server,connection,windowclose,term,hup,frozen,int}.log
 
 [ "$failures" = 0 ] && echo "all fault checks passed" || echo "$failures lanes of fault checks failed"
 [ "$failures" = 0 ]
