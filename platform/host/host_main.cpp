@@ -37,7 +37,8 @@ void WatchSignals() {
   sigaddset(&watched, SIGTERM);
   sigaddset(&watched, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &watched, nullptr);  // every later thread inherits it
-  // A write to a display that has gone is then an error that Xlib reports.
+  // A write to a peer that has gone (the display's socket, a closed pipe) is
+  // then an error the writer sees, not the end of the program.
   signal(SIGPIPE, SIG_IGN);
   std::thread([watched] {
     for (;;) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Faults under a volgauge that waits for a key: its X server ends, its connection
-# is killed, its window is destroyed from outside, SIGTERM or SIGHUP arrives
-# (also while the X server hangs).
+# Faults under a volgauge that waits for a key: its X server ends (also while
+# it draws), its connection is killed, its window is destroyed from outside,
+# SIGTERM or SIGHUP arrives (also while the X server hangs).
 # Each ends it as a window close does: exit code 0 within a bound, nothing
 # printed, nothing left running. Round after round, since a fault that leaves it
 # spinning showed in only half of the trials. SIGINT stays Ctrl+Break (255).
@@ -60,12 +60,13 @@ main_thread_mark() {
   MARK="${stat[2]} $switches ${stat[13]} ${stat[14]}"
 }
 
-# Starts volgauge and waits until its window is on screen and it waits for a
-# key: its main thread asleep, and still the same after 150 ms. Sets APP_PID,
+# Starts volgauge and waits until its window is on screen and, with SETTLE yes,
+# until it waits for a key: its main thread asleep, and still the same after
+# 150 ms. start_waiting DIR SETTLE Sets APP_PID,
 # WID and TOKEN (in its environment, so that anything it started would carry
 # it). Returns 1 when it ended without a window.
 start_waiting() {
-  local dir=$1
+  local dir=$1 settle=$2
   TOKEN="faults-$$-$RANDOM$RANDOM"
   (cd "$ROOT/c" && exec env VOLGAUGE_FAULT_ROUND="$TOKEN" "$VOLGAUGE" > "$dir/stdout.txt" 2> "$dir/stderr.txt") &
   APP_PID=$!
@@ -77,6 +78,7 @@ start_waiting() {
     sleep 0.02
   done
   [ -n "$WID" ] || return 1
+  [ "$settle" = yes ] || return 0
   local before
   for _ in $(seq 1 100); do
     ended "$APP_PID" && return 1
@@ -90,6 +92,9 @@ start_waiting() {
   return 0
 }
 
+# The kinds that end their X server get a new one each round.
+own_server() { [ "$1" = server ] || [ "$1" = drawing ]; }
+
 # One round: KIND is the fault, BOUND_S how soon the program must have ended,
 # WANT its exit code.
 round() {
@@ -97,11 +102,11 @@ round() {
   local dir="$OUT/$kind-$n" attempt
   mkdir -p "$dir"
   for attempt in 1 2 3; do
-    [ "$kind" = server ] && start_server
-    start_waiting "$dir" && break
+    own_server "$kind" && start_server
+    start_waiting "$dir" "$([ "$kind" = drawing ] && echo no || echo yes)" && break
     wait "$APP_PID" 2>/dev/null
     APP_PID=""
-    [ "$kind" = server ] && stop_server
+    own_server "$kind" && stop_server
     # A fresh Xvfb now and then refuses the first connection: try again.
     grep -q "Graphics hardware not detected" "$dir/stderr.txt" ||
       { fail "$kind $n: no window ($(cat "$dir/stderr.txt"))"; return; }
@@ -110,7 +115,7 @@ round() {
   [ -n "$APP_PID" ] || { fail "$kind $n: no display after 3 attempts"; return; }
   local start=$EPOCHREALTIME
   case $kind in
-    server) kill "$XVFB_PID" ;;
+    server | drawing) kill "$XVFB_PID" ;;
     connection) xdotool windowkill "$WID" ;;  # the server drops the program's connection
     windowclose) xdotool windowclose "$WID" ;;  # XDestroyWindow from another client
     term) kill -TERM "$APP_PID" ;;
@@ -129,7 +134,7 @@ round() {
   wait "$APP_PID"
   local rc=$?
   APP_PID=""
-  [ "$kind" = server ] && stop_server
+  own_server "$kind" && stop_server
   [ "$kind" = frozen ] && kill -CONT "$XVFB_PID"
   [ "$rc" = "$want" ] || fail "$kind $n: exit code $rc, expected $want"
   awk -v t="$took" -v b="$bound" 'BEGIN { exit !(t <= b) }' || fail "$kind $n: ended after $took s, more than $bound s"
@@ -151,11 +156,13 @@ unset SDL_VIDEODRIVER
 # lane KIND BOUND_S WANT_EXIT ROUNDS
 lane() {
   trap stop_lane EXIT
-  [ "$1" = server ] || start_server
+  own_server "$1" || start_server
   for n in $(seq 1 "$4"); do round "$1" "$2" "$3" "$n"; done
   exit $((failures > 0))
 }
 lane server 1.5 0 "$ROUNDS" > "$OUT/server.log" 2>&1 & LANES+=($!)
+# The X server gone while the first screen is still being drawn.
+lane drawing 1.5 0 "$ROUNDS" > "$OUT/drawing.log" 2>&1 & LANES+=($!)
 lane connection 1.5 0 "$ROUNDS" > "$OUT/connection.log" 2>&1 & LANES+=($!)
 lane windowclose 1.5 0 "$ROUNDS" > "$OUT/windowclose.log" 2>&1 & LANES+=($!)
 lane term 0.5 0 "$ROUNDS" > "$OUT/term.log" 2>&1 & LANES+=($!)
@@ -167,7 +174,7 @@ for i in "${!LANES[@]}"; do
   wait "${LANES[$i]}" || failures=$((failures + 1))
 done
 LANES=()
-cat "$OUT"/{server,connection,windowclose,term,hup,frozen,int}.log
+cat "$OUT"/{server,drawing,connection,windowclose,term,hup,frozen,int}.log
 
 [ "$failures" = 0 ] && echo "all fault checks passed" || echo "$failures lanes of fault checks failed"
 [ "$failures" = 0 ]
