@@ -60,11 +60,11 @@ main_thread_mark() {
   MARK="${stat[2]} $switches ${stat[13]} ${stat[14]}"
 }
 
-# Starts volgauge and waits until its window is on screen and, with SETTLE yes,
-# until it waits for a key: its main thread asleep, and still the same after
-# 150 ms. start_waiting DIR SETTLE Sets APP_PID,
-# WID and TOKEN (in its environment, so that anything it started would carry
-# it). Returns 1 when it ended without a window.
+# start_waiting DIR SETTLE: starts volgauge and waits until its window is on
+# screen and, with SETTLE yes, until it waits for a key: its main thread
+# asleep, and still the same after 150 ms. Sets APP_PID, WID and TOKEN (in its
+# environment, so that anything it started would carry it). Returns 1 when it
+# ended without a window.
 start_waiting() {
   local dir=$1 settle=$2
   TOKEN="faults-$$-$RANDOM$RANDOM"
@@ -107,7 +107,8 @@ round() {
     wait "$APP_PID" 2>/dev/null
     APP_PID=""
     own_server "$kind" && stop_server
-    # A fresh Xvfb now and then refuses the first connection: try again.
+    # An Xvfb now and then refuses a connection (a fresh one, or one that took
+    # the number of a server still shutting down): try again.
     grep -q "Graphics hardware not detected" "$dir/stderr.txt" ||
       { fail "$kind $n: no window ($(cat "$dir/stderr.txt"))"; return; }
     echo "note: $kind $n found no display (attempt $attempt), retrying"
