@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Faults under a volgauge that waits for a key: its X server ends (also while
-# it draws), its connection is killed, its window is destroyed from outside,
-# SIGTERM or SIGHUP arrives (also while the X server hangs).
+# Faults under a volgauge that waits for a key: its X server ends, its
+# connection is killed, its window is destroyed from outside (the first and the
+# last also while it draws), SIGTERM or SIGHUP arrives (also while the X server
+# hangs).
 # Each ends it as a window close does: exit code 0 within a bound, nothing
 # printed, nothing left running. Round after round, since a fault that leaves it
 # spinning showed in only half of the trials. SIGINT stays Ctrl+Break (255).
@@ -93,7 +94,7 @@ start_waiting() {
 }
 
 # The kinds that end their X server get a new one each round.
-own_server() { [ "$1" = server ] || [ "$1" = drawing ]; }
+own_server() { [[ $1 == server* ]]; }
 
 # One round: KIND is the fault, BOUND_S how soon the program must have ended,
 # WANT its exit code.
@@ -103,7 +104,7 @@ round() {
   mkdir -p "$dir"
   for attempt in 1 2 3; do
     own_server "$kind" && start_server
-    start_waiting "$dir" "$([ "$kind" = drawing ] && echo no || echo yes)" && break
+    start_waiting "$dir" "$([[ $kind == *-drawing ]] && echo no || echo yes)" && break
     wait "$APP_PID" 2>/dev/null
     APP_PID=""
     own_server "$kind" && stop_server
@@ -116,9 +117,9 @@ round() {
   [ -n "$APP_PID" ] || { fail "$kind $n: no display after 3 attempts"; return; }
   local start=$EPOCHREALTIME
   case $kind in
-    server | drawing) kill "$XVFB_PID" ;;
+    server*) kill "$XVFB_PID" ;;
     connection) xdotool windowkill "$WID" ;;  # the server drops the program's connection
-    windowclose) xdotool windowclose "$WID" ;;  # XDestroyWindow from another client
+    windowclose*) xdotool windowclose "$WID" ;;  # XDestroyWindow from another client
     term) kill -TERM "$APP_PID" ;;
     hup) kill -HUP "$APP_PID" ;;
     frozen) kill -STOP "$XVFB_PID" && kill -TERM "$APP_PID" ;;  # a server that hangs, then a shutdown
@@ -162,8 +163,9 @@ lane() {
   exit $((failures > 0))
 }
 lane server 1.5 0 "$ROUNDS" > "$OUT/server.log" 2>&1 & LANES+=($!)
-# The X server gone while the first screen is still being drawn.
-lane drawing 1.5 0 "$ROUNDS" > "$OUT/drawing.log" 2>&1 & LANES+=($!)
+# The same while the first screen is still being drawn.
+lane server-drawing 1.5 0 "$ROUNDS" > "$OUT/server-drawing.log" 2>&1 & LANES+=($!)
+lane windowclose-drawing 1.5 0 "$ROUNDS" > "$OUT/windowclose-drawing.log" 2>&1 & LANES+=($!)
 lane connection 1.5 0 "$ROUNDS" > "$OUT/connection.log" 2>&1 & LANES+=($!)
 lane windowclose 1.5 0 "$ROUNDS" > "$OUT/windowclose.log" 2>&1 & LANES+=($!)
 lane term 0.5 0 "$ROUNDS" > "$OUT/term.log" 2>&1 & LANES+=($!)
@@ -175,7 +177,7 @@ for i in "${!LANES[@]}"; do
   wait "${LANES[$i]}" || failures=$((failures + 1))
 done
 LANES=()
-cat "$OUT"/{server,drawing,connection,windowclose,term,hup,frozen,int}.log
+cat "$OUT"/{server,server-drawing,connection,windowclose,windowclose-drawing,term,hup,frozen,int}.log
 
 [ "$failures" = 0 ] && echo "all fault checks passed" || echo "$failures lanes of fault checks failed"
 [ "$failures" = 0 ]
