@@ -57,6 +57,7 @@ struct Host {
   bool break_pending = false;
   bool closed = false;  // the window was closed: every key read is Esc from now on
   std::optional<std::vector<std::string>> environment;  // made at the first look
+  std::vector<std::string> given_environment;  // the host's, as the program was started with it
   desktop::Hotspots hotspots;  // the drive buttons on screen
 };
 
@@ -133,10 +134,9 @@ void ChargeDrawing(double ms) {
   if (h.clock.AheadMs() > 2) CatchUp();
 }
 
-std::vector<std::string> DosEnvironment(DosView& dos) {
+std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::string>& given) {
   std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    std::string text = *entry;
+  for (std::string text : given) {
     if (text.rfind("PATH=", 0) == 0) text = "PATH=" + dos.DosSearchList(text.substr(5));
     entries.push_back(text);
   }
@@ -151,6 +151,9 @@ void SetUpMachine(const HostSetup& setup) {
   static Host machine;
   host_machine = &machine;
   machine.setup = setup;
+  // What main() sets afterwards for the libraries' sake is not the program's.
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+    machine.given_environment.emplace_back(*entry);
   FileCalls& calls = ProgramFileCalls();
   machine.drives.emplace(setup.drive_setting, calls);
   std::error_code error;
@@ -330,7 +333,7 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   Host& h = The();
   // Made when first asked for, with the frame on screen: the PATH's
   // directories are looked at, and one may be slow to answer.
-  if (!h.environment) h.environment = DosEnvironment(*h.dos);
+  if (!h.environment) h.environment = DosEnvironment(*h.dos, h.given_environment);
   if (index >= h.environment->size()) return false;
   entry = ToShort((*h.environment)[index]);
   return true;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   setup.display = *display;
   WatchSignals();
   host::SetUpMachine(setup);
-  // After the machine has taken the environment that the program reads.
+  // After the machine has kept the environment that the program reads.
   if (const auto bus = host::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);

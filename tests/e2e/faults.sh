@@ -142,8 +142,13 @@ round() {
   awk -v t="$took" -v b="$bound" 'BEGIN { exit !(t <= b) }' || fail "$kind $n: ended after $took s, more than $bound s"
   [ -s "$dir/stdout.txt" ] && fail "$kind $n: printed on standard output: $(head -3 "$dir/stdout.txt")"
   [ -s "$dir/stderr.txt" ] && fail "$kind $n: printed on standard error: $(head -3 "$dir/stderr.txt")"
+  # Its helpers die with it, a moment later.
   local left
-  left=$(grep -lsa "VOLGAUGE_FAULT_ROUND=$TOKEN" /proc/[0-9]*/environ)
+  for _ in $(seq 1 50); do
+    left=$(grep -lsa "VOLGAUGE_FAULT_ROUND=$TOKEN" /proc/[0-9]*/environ)
+    [ -z "$left" ] && break
+    sleep 0.02
+  done
   [ -n "$left" ] && fail "$kind $n: processes left behind: $left"
   ls "$ROOT/c" | grep -q core && fail "$kind $n: a core file was written"
   echo "$kind $n: exit $rc after $took s"
