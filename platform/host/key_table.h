@@ -1,7 +1,7 @@
 #pragma once
 // From SDL's keys to the PC's: SDL gives USB scan codes and no text for Enter,
 // Esc, Backspace, Tab or Ctrl+letter; the program wants a character code, or 0
-// and the PC scan code for a key without a character.
+// and the PC scan code for a key without a character (platform/desktop/key_codes.h).
 #include <SDL.h>
 
 #include <optional>

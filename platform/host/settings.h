@@ -4,25 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/desktop/settings.h"
 
 namespace host {
 
-extern const char* const UsageText;
-extern const char* const VersionText;
-
-struct CommandLine {
-  bool help = false;
-  bool version = false;
-  bool drives = false;  // print the drive letters and what each is
-  std::vector<std::string> program_arguments;  // what the program sees as its parameters
-};
-// Anything that starts with '-' is an option (no drive letter is '-').
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error);
-
-// VOLGAUGE_ADAPTER: the names of volgauge-sim --adapter; unset or empty means vga.
-std::optional<DisplayHardware> AdapterHardware(const std::string& name, std::string& error);
+// The shared settings (platform/desktop/settings.h) and VOLGAUGE_DRIVES of this desktop.
+extern const std::string UsageText;
+using desktop::AdapterHardware;
+using desktop::CommandLine;
+using desktop::ParseCommandLine;
+using desktop::VersionText;
 
 struct DriveSetting {
   char letter = 'C';

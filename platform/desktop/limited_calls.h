@@ -1,0 +1,65 @@
+#pragma once
+// Calls that may block on a drive (a dead network share, a drive without its
+// medium) run in a worker and are given up after a limit, so that the program
+// never hangs on them. A drive whose call is still stuck answers at once.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+class LimitedCalls {
+ public:
+  explicit LimitedCalls(std::chrono::milliseconds limit = std::chrono::seconds(1)) : limit_(limit) {}
+
+  // The call's answer; nullopt when it takes longer than the limit, and at once
+  // while an earlier call on the same drive is still stuck.
+  template <class T>
+  std::optional<T> Run(char drive, std::function<T()> call) {
+    auto answer = std::make_shared<std::optional<T>>();
+    if (!RunAndWait(drive, [call = std::move(call), answer] { *answer = call(); })) return std::nullopt;
+    return *answer;
+  }
+
+ private:
+  struct Pending {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+  };
+  bool RunAndWait(char drive, std::function<void()> work);
+
+  std::chrono::milliseconds limit_;
+  std::map<char, std::shared_ptr<Pending>> stuck_;
+};
+
+struct DiskSpace {
+  int64_t size = -1;  // bytes, -1 when the drive cannot be read
+  int64_t free = -1;  // bytes the user may still write
+};
+
+// Size and free bytes of a drive, asked with a limit.
+class DiskQueries {
+ public:
+  using Stat = std::function<DiskSpace(const std::string&)>;
+  explicit DiskQueries(Stat stat, std::chrono::milliseconds limit = std::chrono::seconds(1))
+      : stat_(std::move(stat)), calls_(limit) {}
+  // -1s when the query takes longer than the limit, and at once while an
+  // earlier query of the same drive is still stuck.
+  DiskSpace Query(char drive, const std::string& directory) {
+    return calls_.Run<DiskSpace>(drive, [stat = stat_, directory] { return stat(directory); })
+        .value_or(DiskSpace{});
+  }
+
+ private:
+  Stat stat_;
+  LimitedCalls calls_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+#pragma once
+// What the user can set on either desktop: the command line and VOLGAUGE_ADAPTER.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace desktop {
+
+// The --help text of `program`. `drives_option`: what --drives prints, after
+// the option's name, its lines indented as the others; `drives_setting`: the
+// settings of drive letters, if the machine has any (lines ending in newlines).
+std::string UsageText(const std::string& program, const std::string& drives_option,
+                      const std::string& drives_setting);
+extern const char* const VersionText;
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool drives = false;  // print the drive letters and what each is
+  std::vector<std::string> program_arguments;  // what the program sees as its parameters
+};
+// Anything that starts with '-' is an option (no drive letter is '-').
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+
+// VOLGAUGE_ADAPTER: the names of volgauge-sim --adapter; unset or empty means vga.
+std::optional<DisplayHardware> AdapterHardware(const std::string& name, std::string& error);
+
+}  // namespace desktop
