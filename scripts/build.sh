@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: scripts/build.sh DIR [CMAKE-OPTION]...
+# A folder named build-windows is VOLGAUGE.EXE, cross-built with mingw-w64.
 set -euo pipefail
 dir=$1
 shift
-cmake -S "$(dirname "$0")/.." -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
+source_dir="$(dirname "$0")/.."
+if [ "$(basename "$dir")" = build-windows ]; then
+  set -- -DCMAKE_TOOLCHAIN_FILE="$(realpath "$source_dir")/cmake/mingw-w64-x86_64.cmake" "$@"
+fi
+cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
 namespace host {
 
-struct WindowEvent {
-  enum Kind { Key, Click, Close, Break, Wake } kind = Wake;
-  KeyPress key;   // Key
-  int x = 0;      // Click: the screen pixel under the pointer
-  int y = 0;
-};
+using desktop::WindowEvent;
 
 class Window {
  public:

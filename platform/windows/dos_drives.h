@@ -1,0 +1,53 @@
+#pragma once
+// DOS's view of Windows' own drive letters. Windows keeps a current directory
+// per drive as DOS did: the process's current directory for its own drive, the
+// hidden "=X:" variables for the others; GetFullPathNameW of "X:" reads them
+// without touching the drive. The program's current drive is kept here, so
+// that selecting one (the drive row selects every drive on every pass) never
+// waits for a drive. Everything that does touch a drive runs with a limit.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/limited_calls.h"
+
+namespace windows {
+
+class DosDrives {
+ public:
+  DosDrives();
+
+  char CurrentDrive() const { return current_; }
+  static bool HasDrive(char letter);
+  // Selects the drive if it exists.
+  void SelectDrive(char letter);
+  // The drive's current directory below its root in DOS form ("" at the root,
+  // "UTIL\BIN" below it); 0 means the current drive.
+  std::string DosDirectory(char letter) const;
+  // A DOS path with an optional leading "X:"; 0 or the DOS error code.
+  int16_t ChangeDirectory(const std::string& dos_path);
+  // 0 or the DOS error code; `attributes` as DOS reports them.
+  int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes);
+  // Total bytes and bytes free to this user; -1s for a drive without a medium,
+  // an unformatted or unreachable one, or one that does not answer in time.
+  desktop::DiskSpace Space(char letter);
+  // Diskette drives: the removable A: and B:.
+  static uint16_t EquipmentWord();
+  // The environment as DOS programs saw it: names upper-cased, no "=X:" entries.
+  static std::vector<std::string> Environment();
+
+  static constexpr int16_t FileNotFound = 2;
+  static constexpr int16_t PathNotFound = 3;
+
+ private:
+  std::wstring FullPath(const std::string& dos_path, char& letter) const;
+
+  desktop::LimitedCalls calls_;
+  desktop::DiskQueries disks_;
+  char current_ = 'C';
+  char process_drive_ = 0;   // the drive of the process's current directory, 0 for none
+  std::wstring start_cwd_;   // exactly, however long
+  std::string start_dos_text_;  // what the program reads as its start directory
+};
+
+}  // namespace windows

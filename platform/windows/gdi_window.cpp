@@ -1,0 +1,337 @@
+#include "platform/windows/gdi_window.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <cstring>
+
+#include "platform/desktop/key_codes.h"
+#include "platform/desktop/picture.h"
+#include "platform/graphics/palette.h"
+
+namespace windows {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"VolGaugeWindow";
+constexpr UINT WakeMessage = WM_APP + 1;
+DWORD program_thread = 0;
+
+using desktop::KeyName;
+
+KeyName Offset(KeyName first, int by) { return static_cast<KeyName>(static_cast<int>(first) + by); }
+
+// Windows' virtual keys by the shared names of the keys. The keypad's movement
+// keys come without the extended flag, the grey ones with it.
+KeyName NameOf(WPARAM vk, LPARAM flags) {
+  const bool extended = (flags >> 24) & 1;
+  if (vk >= 'A' && vk <= 'Z') {
+    // The position, not the layout's letter: from the key's own scan code.
+    const UINT scan = (flags >> 16) & 0xFF;
+    for (int letter = 0; letter < 26; ++letter)
+      if (desktop::PcScanCode(desktop::LetterKey(letter)) == scan) return desktop::LetterKey(letter);
+    return desktop::LetterKey(static_cast<int>(vk - 'A'));
+  }
+  if (vk >= '1' && vk <= '9') return Offset(KeyName::Digit1, static_cast<int>(vk - '1'));
+  if (vk == '0') return KeyName::Digit0;
+  if (vk >= VK_F1 && vk <= VK_F12) return Offset(KeyName::F1, static_cast<int>(vk - VK_F1));
+  if (vk >= VK_NUMPAD1 && vk <= VK_NUMPAD9) return Offset(KeyName::Keypad1, static_cast<int>(vk - VK_NUMPAD1));
+  switch (vk) {
+    case VK_NUMPAD0: return KeyName::Keypad0;
+    case VK_DECIMAL: return KeyName::KeypadPeriod;
+    case VK_ESCAPE: return KeyName::Escape;
+    case VK_BACK: return KeyName::Backspace;
+    case VK_TAB: return KeyName::Tab;
+    case VK_RETURN: return extended ? KeyName::KeypadEnter : KeyName::Return;
+    case VK_SPACE: return KeyName::Space;
+    case VK_MULTIPLY: return KeyName::KeypadMultiply;
+    case VK_SUBTRACT: return KeyName::KeypadMinus;
+    case VK_ADD: return KeyName::KeypadPlus;
+    case VK_DIVIDE: return KeyName::KeypadDivide;
+    case VK_INSERT: return extended ? KeyName::Insert : KeyName::Keypad0;
+    case VK_DELETE: return extended ? KeyName::Delete : KeyName::KeypadPeriod;
+    case VK_HOME: return extended ? KeyName::Home : KeyName::Keypad7;
+    case VK_END: return extended ? KeyName::End : KeyName::Keypad1;
+    case VK_PRIOR: return extended ? KeyName::PageUp : KeyName::Keypad9;
+    case VK_NEXT: return extended ? KeyName::PageDown : KeyName::Keypad3;
+    case VK_UP: return extended ? KeyName::Up : KeyName::Keypad8;
+    case VK_DOWN: return extended ? KeyName::Down : KeyName::Keypad2;
+    case VK_LEFT: return extended ? KeyName::Left : KeyName::Keypad4;
+    case VK_RIGHT: return extended ? KeyName::Right : KeyName::Keypad6;
+    case VK_CLEAR: return KeyName::Keypad5;
+    default: return KeyName::Other;
+  }
+}
+
+bool Down(int vk) { return GetKeyState(vk) < 0; }
+
+desktop::Modifiers HeldModifiers() {
+  desktop::Modifiers held;
+  // AltGr arrives as right Alt with a left Ctrl of Windows' making: it types characters.
+  const bool alt_gr = Down(VK_RMENU);
+  held.ctrl = Down(VK_CONTROL) && !alt_gr;
+  held.shift = Down(VK_SHIFT);
+  held.alt = Down(VK_LMENU) && !alt_gr;
+  held.num_lock = GetKeyState(VK_NUMLOCK) & 1;
+  return held;
+}
+
+}  // namespace
+
+struct Window::State {
+  HWND hwnd = nullptr;
+  VideoMode mode;
+  const std::vector<uint8_t>* pixels = nullptr;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } bitmap{};
+  std::vector<uint8_t> picture;  // one window-sized picture, rows padded to 4 bytes
+  bool fullscreen = false;
+  WINDOWPLACEMENT windowed{};
+  LONG_PTR windowed_style = 0;
+  std::vector<WindowEvent>* happened = nullptr;  // while messages are dispatched
+
+  static constexpr uint8_t Margin = 16;  // the palette entry of the black around the picture
+
+  void Emit(const WindowEvent& event) {
+    if (happened != nullptr) happened->push_back(event);
+  }
+
+  // The characters Windows made of a key the program has taken as it is.
+  void DropCharacters() {
+    MSG next;
+    while (PeekMessageW(&next, hwnd, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
+           PeekMessageW(&next, hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
+    }
+  }
+
+  void Paint(HDC dc) {
+    if (pixels == nullptr) return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int w = client.right, h = client.bottom;
+    if (w <= 0 || h <= 0) return;
+    const int stride = (w + 3) & ~3;
+    picture.assign(static_cast<size_t>(stride) * h, Margin);
+    // Nearest pixels as on Linux (platform/desktop/picture.h), then copied 1:1.
+    const desktop::PictureRect fit = desktop::FitPicture(w, h);
+    const int screen_w = mode.width, screen_h = mode.height;
+    std::vector<int> columns(static_cast<size_t>(fit.w));
+    for (int x = 0; x < fit.w; ++x) columns[x] = desktop::NearestSource(x, fit.w, screen_w);
+    for (int y = 0; y < fit.h; ++y) {
+      const uint8_t* row =
+          pixels->data() + static_cast<size_t>(desktop::NearestSource(y, fit.h, screen_h)) * screen_w;
+      uint8_t* out = picture.data() + static_cast<size_t>(fit.y + y) * stride + fit.x;
+      for (int x = 0; x < fit.w; ++x) out[x] = row[columns[x]] & 15;
+    }
+    bitmap.header.biWidth = w;
+    bitmap.header.biHeight = -h;  // top-down rows
+    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, picture.data(), reinterpret_cast<BITMAPINFO*>(&bitmap),
+                  DIB_RGB_COLORS, SRCCOPY);
+  }
+
+  void ToggleFullScreen() {
+    if (!fullscreen) {
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof(monitor);
+      windowed.length = sizeof(windowed);
+      if (!GetWindowPlacement(hwnd, &windowed) ||
+          !GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+      windowed_style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+      SetWindowLongPtrW(hwnd, GWL_STYLE, (windowed_style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+      const RECT& r = monitor.rcMonitor;
+      SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+      SetWindowLongPtrW(hwnd, GWL_STYLE, windowed_style);
+      SetWindowPlacement(hwnd, &windowed);
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    fullscreen = !fullscreen;
+    InvalidateRect(hwnd, nullptr, FALSE);
+  }
+
+  // A key that goes down. true: taken here.
+  bool KeyDown(WPARAM vk, LPARAM flags) {
+    const bool alt_flag = (flags >> 29) & 1;
+    if (vk == VK_RETURN && alt_flag) {
+      DropCharacters();
+      ToggleFullScreen();
+      return true;
+    }
+    if (vk == VK_F4 && alt_flag) return false;  // Windows closes the window
+    if (vk == VK_CANCEL || (vk == VK_PAUSE && Down(VK_CONTROL))) {
+      DropCharacters();  // Ctrl+Break also types the character 3
+      Emit({WindowEvent::Break, {}, 0, 0});
+      return true;
+    }
+    const int letter = vk >= 'A' && vk <= 'Z' ? static_cast<int>(vk - 'A') : -1;
+    if (auto key = desktop::KeyWithoutText(NameOf(vk, flags), letter, HeldModifiers())) {
+      DropCharacters();
+      Emit({WindowEvent::Key, *key, 0, 0});
+      return true;
+    }
+    return false;
+  }
+
+  void Click(int x, int y) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const desktop::PictureRect fit = desktop::FitPicture(client.right, client.bottom);
+    const int px = x - fit.x, py = y - fit.y;
+    if (px >= 0 && py >= 0 && px < fit.w && py < fit.h)
+      Emit({WindowEvent::Click, {}, desktop::NearestSource(px, fit.w, mode.width),
+            desktop::NearestSource(py, fit.h, mode.height)});
+  }
+
+  LRESULT Message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+      case WM_CLOSE:
+        Emit({WindowEvent::Close, {}, 0, 0});
+        return 0;
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        Paint(dc);
+        EndPaint(hwnd, &paint);
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;  // the picture covers the whole client area
+      case WM_SIZE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+      case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (KeyDown(wparam, lparam)) return 0;
+        break;
+      case WM_CHAR:
+        // Plain ASCII only: the program's font has no other characters.
+        if (wparam >= 32 && wparam < 127) Emit({WindowEvent::Key, {static_cast<uint8_t>(wparam), 0, false}, 0, 0});
+        return 0;
+      case WM_SYSCHAR:
+        return 0;  // no beep for an Alt key the program does not take
+      case WM_SYSCOMMAND:
+        // Alt alone or F10 would open the window menu and take the next keys.
+        if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+      case WM_LBUTTONDOWN:
+        Click(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+      auto* state = static_cast<State*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+      state->hwnd = hwnd;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    }
+    auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return state != nullptr ? state->Message(message, wparam, lparam)
+                            : DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+};
+
+Window::Window() : state_(std::make_unique<State>()) {}
+Window::~Window() { Close(); }
+
+bool Window::StartVideo() {
+  program_thread = GetCurrentThreadId();
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = State::Procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(1));
+  window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  window_class.lpszClassName = ClassName;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void Window::Wake() {
+  if (program_thread != 0) PostThreadMessageW(program_thread, WakeMessage, 0, 0);
+}
+
+bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
+  Close();
+  State& s = *state_;
+  s.mode = mode;
+  s.pixels = pixels;
+  s.bitmap.header.biSize = sizeof(BITMAPINFOHEADER);
+  s.bitmap.header.biPlanes = 1;
+  s.bitmap.header.biBitCount = 8;
+  s.bitmap.header.biCompression = BI_RGB;
+  s.bitmap.header.biClrUsed = State::Margin + 1;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb rgb = PaletteColour(mode.layout, static_cast<uint8_t>(c));
+    s.bitmap.colours[c] = RGBQUAD{rgb.b, rgb.g, rgb.r, 0};
+  }
+  s.bitmap.colours[State::Margin] = RGBQUAD{0, 0, 0, 0};
+  // The screen's width at 4:3, in the monitor's own pixels at its scale.
+  const UINT dpi = GetDpiForSystem();
+  RECT frame{0, 0, MulDiv(mode.width, static_cast<int>(dpi), 96),
+             MulDiv(desktop::PictureHeightFor(mode.width), static_cast<int>(dpi), 96)};
+  const DWORD style = WS_OVERLAPPEDWINDOW;
+  AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dpi);
+  s.hwnd = CreateWindowExW(0, ClassName, L"VolGauge", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), &s);
+  if (s.hwnd == nullptr) return false;
+  ShowWindow(s.hwnd, SW_SHOW);
+  SetForegroundWindow(s.hwnd);
+  Present();
+  return true;
+}
+
+void Window::Close() {
+  State& s = *state_;
+  if (s.hwnd == nullptr) return;
+  SetWindowLongPtrW(s.hwnd, GWLP_USERDATA, 0);
+  DestroyWindow(s.hwnd);
+  s.hwnd = nullptr;
+  s.fullscreen = false;
+}
+
+bool Window::IsOpen() const { return state_->hwnd != nullptr; }
+
+void Window::Present() {
+  State& s = *state_;
+  if (s.hwnd == nullptr) return;
+  HDC dc = GetDC(s.hwnd);
+  s.Paint(dc);
+  ReleaseDC(s.hwnd, dc);
+}
+
+std::vector<WindowEvent> Window::Wait(int timeout_ms) {
+  std::vector<WindowEvent> happened;
+  State& s = *state_;
+  s.happened = &happened;
+  MSG message;
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.hwnd == nullptr && message.message == WakeMessage) {
+      happened.push_back({WindowEvent::Wake, {}, 0, 0});
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  s.happened = nullptr;
+  return happened;
+}
+
+}  // namespace windows

@@ -1,0 +1,92 @@
+#include "platform/windows/wave_speaker.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/speaker_timeline.h"
+
+namespace windows {
+
+namespace {
+constexpr int RateHz = 44100;
+constexpr int BufferSamples = 441;  // 10 ms
+constexpr int Buffers = 4;          // queued at the device: what it plays while we render
+}  // namespace
+
+struct Speaker::State {
+  desktop::SpeakerTimeline timeline{RateHz, Buffers * BufferSamples};
+  HWAVEOUT device = nullptr;
+  HANDLE buffer_done = nullptr;
+  std::array<WAVEHDR, Buffers> headers{};
+  std::array<std::vector<int16_t>, Buffers> samples;
+  std::atomic<bool> stopping{false};
+  std::thread feeder;
+
+  void Refill(WAVEHDR& header, std::vector<int16_t>& buffer) {
+    timeline.Render(buffer.data(), BufferSamples);
+    waveOutWrite(device, &header, sizeof(header));
+  }
+  // The device's buffers come back one by one; each goes out again refilled.
+  void Feed() {
+    while (!stopping) {
+      WaitForSingleObject(buffer_done, 50);
+      for (int i = 0; i < Buffers && !stopping; ++i)
+        if (headers[i].dwFlags & WHDR_DONE) Refill(headers[i], samples[i]);
+    }
+  }
+};
+
+Speaker::Speaker() : state_(std::make_unique<State>()) {}
+Speaker::~Speaker() { Close(0); }
+
+void Speaker::Open(double machine_ms_now) {
+  State& s = *state_;
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 1;
+  format.nSamplesPerSec = RateHz;
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = 2;
+  format.nAvgBytesPerSec = RateHz * 2;
+  s.buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (s.buffer_done == nullptr) return;
+  if (waveOutOpen(&s.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(s.buffer_done), 0,
+                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    s.device = nullptr;  // no audio device: silent
+    return;
+  }
+  s.timeline.Start(machine_ms_now);
+  for (int i = 0; i < Buffers; ++i) {
+    s.samples[i].assign(BufferSamples, 0);
+    s.headers[i].lpData = reinterpret_cast<LPSTR>(s.samples[i].data());
+    s.headers[i].dwBufferLength = BufferSamples * 2;
+    waveOutPrepareHeader(s.device, &s.headers[i], sizeof(WAVEHDR));
+    s.Refill(s.headers[i], s.samples[i]);
+  }
+  s.feeder = std::thread([&s] { s.Feed(); });
+}
+
+void Speaker::Set(double machine_ms, uint16_t divisor) {
+  if (state_->device != nullptr) state_->timeline.Set(machine_ms, divisor);
+}
+
+void Speaker::Close(int limit_ms) {
+  State& s = *state_;
+  if (s.device == nullptr) return;
+  for (int waited = 0; waited < limit_ms && !s.timeline.Idle(); waited += 5) Sleep(5);
+  Sleep(Buffers * BufferSamples * 1000 / RateHz);  // the last buffers still play
+  s.stopping = true;
+  SetEvent(s.buffer_done);
+  s.feeder.join();
+  waveOutReset(s.device);
+  for (auto& header : s.headers) waveOutUnprepareHeader(s.device, &header, sizeof(WAVEHDR));
+  waveOutClose(s.device);
+  s.device = nullptr;
+}
+
+}  // namespace windows

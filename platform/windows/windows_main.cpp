@@ -1,0 +1,61 @@
+// VOLGAUGE.EXE: the program in a window on Windows, on its real drive letters.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_entry.h"
+#include "platform/desktop/settings.h"
+#include "platform/windows/console.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/windows_machine.h"
+
+namespace {
+
+constexpr int SettingError = 1;
+
+const char* const DrivesHelp =
+    "Drives: the letters Windows has; a drive that does not answer within a second\n"
+    "counts as unreadable.\n";
+
+std::string Environment(const wchar_t* name) {
+  const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+  if (n == 0) return "";
+  std::wstring value(n, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), n));
+  return windows::Narrow(value);
+}
+
+int Fail(const std::string& message) {
+  windows::ConsoleWrite("volgauge: " + message + "\r\n");
+  windows::FlushConsole();
+  return SettingError;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // DOS's rule for a drive without its medium: the call fails, nobody is asked.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  windows::StartConsole(windows::NoteInterrupt);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(windows::Narrow(argv[i]));
+  std::string error;
+  const auto line = desktop::ParseCommandLine(args, error);
+  if (!line) return Fail(error + " (volgauge --help tells the usage)");
+  if (line->help) {
+    windows::PrintText(desktop::UsageText("volgauge", DrivesHelp));
+    return 0;
+  }
+  if (line->version) {
+    windows::PrintText(desktop::VersionText);
+    return 0;
+  }
+  windows::WindowsSetup setup;
+  setup.program_arguments = line->program_arguments;
+  const auto display = desktop::AdapterHardware(Environment(L"VOLGAUGE_ADAPTER"), error);
+  if (!display) return Fail(error);
+  setup.display = *display;
+  windows::SetUpMachine(setup);
+  VolGaugeMain();
+}
