@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# End-to-end tests of VOLGAUGE.EXE as a person uses it on Windows, under Wine:
+# a private Wine prefix whose extra drive letters are folders of known content,
+# the real program in a window on a private Xvfb, keys and clicks sent with
+# xdotool, screenshots compared pixel for pixel with volgauge-sim's rendering
+# of the same machine (its drives as Wine reports them to DRIVEPROBE.EXE).
+# usage: run_wine.sh VOLGAUGE.EXE DRIVEPROBE.EXE VOLGAUGE-SIM CLOSE-WINDOW OUTDIR
+# Exit status 77: skipped, with the reason on standard output.
+set -uo pipefail
+EXE=$(realpath "$1") PROBE=$(realpath "$2") SIM=$(realpath "$3")
+export CLOSE_TOOL
+CLOSE_TOOL=$(realpath "$4")
+OUT=$(realpath -m "$5")
+HERE=$(cd "$(dirname "$0")" && pwd)
+DRIVE="$HERE/../e2e/xvfb-drive" CHECK="$HERE/../e2e/check.py"
+WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) || true
+if [ -z "$WINE" ]; then
+  echo "skipped: wine64 is not installed (scripts/install-deps.sh installs it where it can)"
+  exit 77
+fi
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+WINESERVER=$(command -v wineserver || ls "$(dirname "$(realpath "$WINE")")"/wineserver 2>/dev/null) || true
+rm -rf "$OUT" && mkdir -p "$OUT"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_exit() {  # NAME WANT GOT
+  [ "$3" = "$2" ] && echo "ok: $1 exit code $3" || fail "$1: exit code $3, expected $2"
+}
+
+ROOT=$(mktemp -d)
+XVFB=""
+cleanup() {
+  cd /
+  [ -n "$WINESERVER" ] && WINEPREFIX="$ROOT/prefix" "$WINESERVER" -k 2>/dev/null
+  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
+  for m in "$ROOT"/d "$ROOT"/e; do mountpoint -q "$m" 2>/dev/null && umount "$m"; done
+  rm -rf "$ROOT"
+}
+trap cleanup EXIT
+
+# One X server and one Wine prefix for every run: Wine starts its services once.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >/dev/null 2>&1 &
+XVFB=$!
+for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
+[ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$ROOT/display")"
+export WINEPREFIX="$ROOT/prefix" WINEDEBUG=-all
+# No mono or gecko installers; no sound drivers: the program must run on silent.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=d"
+# D: and E: of known size: tmpfs mounts where this may mount, else temporary folders.
+mkdir -p "$ROOT/d" "$ROOT/e"
+if mount -t tmpfs -o size=4m vgwd "$ROOT/d" 2>/dev/null && mount -t tmpfs -o size=8m vgwe "$ROOT/e" 2>/dev/null; then
+  # D: full to the last block, E: half full: a 100 and a 50 per cent fill.
+  dd if=/dev/zero of="$ROOT/d/full" bs=64k 2>/dev/null
+  dd if=/dev/zero of="$ROOT/e/half" bs=64k count=64 2>/dev/null
+  echo "drives: tmpfs mounts of 4 and 8 MiB"
+else
+  echo "drives: temporary folders (no permission to mount)"
+fi
+sync
+start=$(date +%s.%N)
+"$WINE" wineboot -i > "$OUT/wineboot.txt" 2>&1 || { echo "FAIL: wineboot: $(tail -3 "$OUT/wineboot.txt")"; exit 1; }
+# Wine's mount manager reads the drive letters when the prefix's services start.
+"$WINESERVER" -k 2>/dev/null
+"$WINESERVER" -w 2>/dev/null
+ln -s "$ROOT/d" "$WINEPREFIX/dosdevices/d:"
+ln -s "$ROOT/e" "$WINEPREFIX/dosdevices/e:"
+echo "Wine prefix ready in $(printf %.1f "$(echo "$(date +%s.%N) - $start" | bc)") s"
+cd "$ROOT/d"
+"$WINE" "$PROBE" | tr -d '\r' > "$OUT/probe.txt"
+echo "Wine reports: $(tr '\n' ' ' < "$OUT/probe.txt")"
+SIM_DRIVES=()
+while IFS= read -r line; do
+  case $line in
+    [A-Z]=*) SIM_DRIVES+=(--drive "$line") ;;
+    cwd=*) SIM_DRIVES+=(--cwd "${line#cwd=}") ;;
+  esac
+done < "$OUT/probe.txt"
+grep -q '^D=' "$OUT/probe.txt" && grep -q '^E=' "$OUT/probe.txt" || fail "Wine has no D: or E:"
+grep -qx 'cwd=D:\\' "$OUT/probe.txt" || fail "Wine does not start in D:\\"
+# VOLGAUGE.DOC along the PATH: Wine puts WINEPATH in front of its own.
+DOC_DIR=$(dirname "$EXE")
+DOC_DOS="Z:$(echo "$DOC_DIR" | tr / '\\')"
+WAIT=sleep:1500  # longer than a pass with a 100 per cent fill
+
+# run NAME "STEPS" [PROGRAM-ARGUMENT]...: the program in a window.
+run() {
+  local name=$1 steps=$2
+  shift 2
+  mkdir -p "$OUT/$name"
+  "$DRIVE" -x "$DISPLAY" -o "$OUT/$name" -t 20 -k "$steps" -- "$WINE" "$EXE" "$@" > "$OUT/$name/drive.txt" 2>&1
+}
+sim() {  # NAME KEYS [more options]
+  local name=$1 keys=$2
+  shift 2
+  mkdir -p "$OUT/$name"
+  "$SIM" "${SIM_DRIVES[@]}" --keys "$keys" --screens "$OUT/$name/sim" "$@" 2> "$OUT/$name/sim.txt"
+}
+same_screen() {  # SHOT SIMSCREEN
+  python3 "$CHECK" screen "$1" "$2" || failures=$((failures + 1))
+}
+no_output() {  # NAME: the program wrote nothing on standard output or error
+  [ -s "$OUT/$1/stdout.txt" ] && fail "$1: standard output: $(head -3 "$OUT/$1/stdout.txt")"
+  [ -s "$OUT/$1/stderr.txt" ] && fail "$1: standard error: $(head -3 "$OUT/$1/stderr.txt")"
+}
+
+echo "== Wine's drive letters, a full and a half-full drive, a letter Wine has no drive for (VGA)"
+sim vga "e q Esc" --env "PATH=$DOC_DOS" --file "$DOC_DOS\\VOLGAUGE.DOC" -- d
+WINEPATH="$DOC_DOS" run vga "stable $WAIT shot:s1 e $WAIT shot:s2 q $WAIT shot:s3 Escape" d
+expect_exit "Esc" 0 $?
+for i in 1 2 3; do same_screen "$OUT/vga/s$i.png" "$OUT/vga/sim-$i.png"; done
+no_output vga
+
+echo "== Shift, a key without a character, the documentation not on the PATH"
+sim keys "E F1 Esc" -- d
+run keys "stable $WAIT shift+e $WAIT shot:s2 F1 $WAIT shot:s4 Escape" d
+expect_exit "keys" 0 $?
+# F1 is two key reads, 0 and then its scan code.
+for i in 2 4; do same_screen "$OUT/keys/s$i.png" "$OUT/keys/sim-$i.png"; done
+
+echo "== a click on a drive button is its letter"
+sim click "e Esc" -- d
+# E:'s button: the row starts at x 50 and steps by 20, its squares reach 7 left and 5 above the label.
+run click "stable $WAIT click:133,419 $WAIT shot:s2 Escape" d
+expect_exit "click" 0 $?
+same_screen "$OUT/click/s2.png" "$OUT/click/sim-2.png"
+
+echo "== Ctrl+Break, window close"
+run break "stable $WAIT ctrl+Pause" d
+expect_exit "Ctrl+Break" 255 $?
+run close "stable $WAIT close" d
+expect_exit "window close" 0 $?
+
+echo "== each adapter's own mode and colours"
+for adapter in ega herc; do
+  sim "$adapter" "Esc" --adapter "$adapter" -- d
+  VOLGAUGE_ADAPTER=$adapter run "$adapter" "stable $WAIT shot:s1 Escape" d
+  expect_exit "$adapter" 0 $?
+  same_screen "$OUT/$adapter/s1.png" "$OUT/$adapter/sim-1.png"
+done
+
+echo "== no adapter, bad settings, --help and --version"
+console() {  # NAME WANT-EXIT WANT-REGEX STREAM [env settings] -- [arguments]
+  local name=$1 want=$2 regex=$3 stream=$4
+  shift 4
+  local settings=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1"); shift; done
+  shift
+  mkdir -p "$OUT/$name"
+  env "${settings[@]}" "$WINE" "$EXE" "$@" > "$OUT/$name/stdout.txt" 2> "$OUT/$name/stderr.txt" < /dev/null
+  expect_exit "$name" "$want" $?
+  tr -d '\r' < "$OUT/$name/$stream.txt" > "$OUT/$name/text.txt"
+  grep -qE "$regex" "$OUT/$name/text.txt" || fail "$name: $stream lacks /$regex/: $(head -3 "$OUT/$name/$stream.txt")"
+}
+console adapter-none 1 '^Graphics Error:  Graphics hardware not detected$' stderr VOLGAUGE_ADAPTER=none --
+[ "$(grep -c . "$OUT/adapter-none/stderr.txt")" = 1 ] || fail "adapter-none: more than one line on standard error"
+console bad-adapter 1 "^volgauge: VOLGAUGE_ADAPTER='tandy' names no adapter" stderr VOLGAUGE_ADAPTER=tandy --
+console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
+console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
+console version 0 '^volgauge 1\.0$' stdout -- --version
+
+[ "$failures" = 0 ] && echo "all checks under Wine passed" || echo "$failures checks under Wine failed"
+[ "$failures" = 0 ]
