@@ -4,6 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh build
+# VOLGAUGE.EXE, where the cross compiler could be installed (scripts/try-windows.sh starts it under Wine).
+if command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
+  scripts/build.sh build-windows
+  echo "VOLGAUGE.EXE is build-windows/platform/windows/VOLGAUGE.EXE; scripts/try-windows.sh starts it under Wine."
+fi
 mkdir -p out
 # A sample PC: VGA, one diskette drive A: (empty), a hard disk C: and a missing D:.
 build/volgauge-sim --adapter vga --equipment 0x0001 \

@@ -30,8 +30,15 @@ done
 # The check that no command is started runs under strace: best effort, skipped without it.
 trace_missing=()
 dpkg-query -W -f='${Status}' strace 2>/dev/null | grep -q "install ok installed" || trace_missing+=(strace)
+# VOLGAUGE.EXE and its checks under Wine: best effort, they are skipped without these.
+windows_packages=(g++-mingw-w64-x86-64 wine64)
+windows_missing=()
+for p in "${windows_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || windows_missing+=("$p")
+done
 [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
-  [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && exit 0
+  [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] &&
+  exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
@@ -58,4 +65,9 @@ fi
 if [ ${#trace_missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends strace ||
     echo "note: strace could not be installed; the check that no command is started will be skipped"
+fi
+if [ ${#windows_missing[@]} -gt 0 ]; then
+  echo "installing for VOLGAUGE.EXE and its checks under Wine: ${windows_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${windows_missing[@]}" ||
+    echo "note: ${windows_missing[*]} could not be installed; VOLGAUGE.EXE and the Wine checks will be skipped"
 fi
