@@ -4,13 +4,14 @@
 # the real program in a window on a private Xvfb, keys and clicks sent with
 # xdotool, screenshots compared pixel for pixel with volgauge-sim's rendering
 # of the same machine (its drives as Wine reports them to DRIVEPROBE.EXE).
-# usage: run_wine.sh VOLGAUGE.EXE DRIVEPROBE.EXE VOLGAUGE-SIM CLOSE-WINDOW OUTDIR
+# Then the Windows machine's own tests (WINTESTS.EXE) in the same prefix.
+# usage: run_wine.sh VOLGAUGE.EXE DRIVEPROBE.EXE WINTESTS.EXE VOLGAUGE-SIM CLOSE-WINDOW OUTDIR
 # Exit status 77: skipped, with the reason on standard output.
 set -uo pipefail
-EXE=$(realpath "$1") PROBE=$(realpath "$2") SIM=$(realpath "$3")
+EXE=$(realpath "$1") PROBE=$(realpath "$2") UNIT_TESTS=$(realpath "$3") SIM=$(realpath "$4")
 export CLOSE_TOOL
-CLOSE_TOOL=$(realpath "$4")
-OUT=$(realpath -m "$5")
+CLOSE_TOOL=$(realpath "$5")
+OUT=$(realpath -m "$6")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/../e2e/xvfb-drive" CHECK="$HERE/../e2e/check.py"
 WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) || true
@@ -67,6 +68,12 @@ start=$(date +%s.%N)
 "$WINESERVER" -w 2>/dev/null
 ln -s "$ROOT/d" "$WINEPREFIX/dosdevices/d:"
 ln -s "$ROOT/e" "$WINEPREFIX/dosdevices/e:"
+# F: a folder tree for the machine's own tests; G: a letter whose folder is gone.
+LONG="a folder with a name long enough/and another one below it/so that the whole path/is longer than DOS shows"
+mkdir -p "$ROOT/f/ONE/TWO" "$ROOT/f/$LONG"
+echo note > "$ROOT/f/ONE/NOTE.TXT"
+ln -s "$ROOT/f" "$WINEPREFIX/dosdevices/f:"
+ln -s "$ROOT/gone" "$WINEPREFIX/dosdevices/g:"
 echo "Wine prefix ready in $(printf %.1f "$(echo "$(date +%s.%N) - $start" | bc)") s"
 cd "$ROOT/d"
 "$WINE" "$PROBE" | tr -d '\r' > "$OUT/probe.txt"
@@ -79,6 +86,7 @@ while IFS= read -r line; do
   esac
 done < "$OUT/probe.txt"
 grep -q '^D=' "$OUT/probe.txt" && grep -q '^E=' "$OUT/probe.txt" || fail "Wine has no D: or E:"
+grep -qx 'G=notready' "$OUT/probe.txt" || fail "Wine reads G:, whose folder is gone"
 grep -qx 'cwd=D:\\' "$OUT/probe.txt" || fail "Wine does not start in D:\\"
 # VOLGAUGE.DOC along the PATH: Wine puts WINEPATH in front of its own.
 DOC_DIR=$(dirname "$EXE")
@@ -106,11 +114,11 @@ no_output() {  # NAME: the program wrote nothing on standard output or error
   [ -s "$OUT/$1/stderr.txt" ] && fail "$1: standard error: $(head -3 "$OUT/$1/stderr.txt")"
 }
 
-echo "== Wine's drive letters, a full and a half-full drive, a letter Wine has no drive for (VGA)"
-sim vga "e q Esc" --env "PATH=$DOC_DOS" --file "$DOC_DOS\\VOLGAUGE.DOC" -- d
-WINEPATH="$DOC_DOS" run vga "stable $WAIT shot:s1 e $WAIT shot:s2 q $WAIT shot:s3 Escape" d
+echo "== Wine's drive letters: full, half full, unreadable, and a letter Wine has no drive for (VGA)"
+sim vga "e g q Esc" --env "PATH=$DOC_DOS" --file "$DOC_DOS\\VOLGAUGE.DOC" -- d
+WINEPATH="$DOC_DOS" run vga "stable $WAIT shot:s1 e $WAIT shot:s2 g $WAIT shot:s3 q $WAIT shot:s4 Escape" d
 expect_exit "Esc" 0 $?
-for i in 1 2 3; do same_screen "$OUT/vga/s$i.png" "$OUT/vga/sim-$i.png"; done
+for i in 1 2 3 4; do same_screen "$OUT/vga/s$i.png" "$OUT/vga/sim-$i.png"; done
 no_output vga
 
 echo "== Shift, a key without a character, the documentation not on the PATH"
@@ -160,6 +168,12 @@ console bad-adapter 1 "^volgauge: VOLGAUGE_ADAPTER='tandy' names no adapter" std
 console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
 console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
 console version 0 '^volgauge 1\.0$' stdout -- --version
+
+echo "== the Windows machine's own tests"
+(cd "$ROOT/f" && "$WINE" "$UNIT_TESTS" > "$OUT/unit-tests.txt" 2>&1)
+rc=$?
+tr -d '\r' < "$OUT/unit-tests.txt" | grep -E "^\[  (PASSED|FAILED) |Failure|^\S.*:[0-9]+: " | head -40
+expect_exit "WINTESTS.EXE" 0 $rc
 
 [ "$failures" = 0 ] && echo "all checks under Wine passed" || echo "$failures checks under Wine failed"
 [ "$failures" = 0 ]
