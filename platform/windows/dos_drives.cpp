@@ -61,12 +61,11 @@ desktop::DiskSpace FreeSpace(const std::string& root) {
 DosDrives::DosDrives() : disks_(FreeSpace) {
   start_cwd_ = CurrentDirectoryOfProcess();
   process_drive_ = DriveOf(start_cwd_);
-  if (process_drive_ != 0 && HasDrive(process_drive_)) {
-    current_ = process_drive_;
-  } else {
-    current_ = 'C';
-    for (char letter = 'C'; !HasDrive(current_) && letter <= 'Z'; ++letter) current_ = letter;
-  }
+  // Started on a share (\\server\path) or a vanished drive: the first hard disk's letter.
+  current_ = process_drive_ != 0 && HasDrive(process_drive_) ? process_drive_ : 0;
+  for (char letter : std::string("CDEFGHIJKLMNOPQRSTUVWXYZAB"))
+    if (current_ == 0 && HasDrive(letter)) current_ = letter;
+  if (current_ == 0) current_ = 'C';
   start_dos_text_ = std::string{current_, ':', '\\'} + DosDirectory(current_);
   if (start_dos_text_.size() > 79) start_dos_text_.resize(79);
 }
