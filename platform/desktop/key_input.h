@@ -30,6 +30,13 @@ class KeyInput {
     }
     return std::nullopt;
   }
+  // Esc typed and not yet read, the window closed, or a Ctrl-Break waiting.
+  bool EndAsked() const {
+    if (closed_ || break_pending_) return true;
+    for (const auto& key : keys_)
+      if (key.character == 27) return true;
+    return false;
+  }
   // Whether a Ctrl-Break came since it was last asked.
   bool TakeBreak() {
     const bool pending = break_pending_;

@@ -1,15 +1,12 @@
-// The desktop machine behind machine.h. The program runs on the main thread;
-// every blocking primitive pumps the window's events while it waits, so the
-// window repaints, keys queue up and the picture is seen while it is drawn.
+// The desktop machine behind machine.h: the host's drives, directories,
+// environment and terminal here, the window's side shared with the Windows
+// machine (platform/desktop/windowed_screen.h).
 #include "platform/host/host_machine.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <optional>
 
@@ -18,10 +15,9 @@
 #include "platform/host/dos_view.h"
 #include "platform/host/drive_map.h"
 #include "platform/host/file_helper.h"
-#include "platform/desktop/hotspots.h"
-#include "platform/desktop/machine_clock.h"
-#include "platform/desktop/pacing.h"
+#include "platform/desktop/short_text.h"
 #include "platform/desktop/title.h"
+#include "platform/desktop/windowed_screen.h"
 #include "platform/host/sdl_speaker.h"
 #include "platform/host/sdl_window.h"
 
@@ -30,13 +26,8 @@ extern char** environ;
 namespace host {
 namespace {
 
-std::string ToStd(const ShortString& text) { return std::string(text.chars, text.length); }
-
-ShortString ToShort(const std::string& text) {
-  ShortString result;
-  for (char c : text) Append(result, c);
-  return result;
-}
+using desktop::ToShort;
+using desktop::ToStd;
 
 struct Host {
   HostSetup setup;
@@ -45,94 +36,20 @@ struct Host {
   std::optional<DiskQueries> disks;
   bool pass_presented = false;  // the screen was shown before the pass's first disk query
   bool asking_figures = false;  // a disk query waits for its answer
-  desktop::MachineClock clock;
-  Window window;
-  Speaker speaker;
-  bool video_started = false;
-  std::vector<uint8_t> screen;  // colour numbers of the current mode
-  VideoMode mode;
-  bool dirty = false;
-  double last_present_ms = -1e9;
-  std::deque<KeyPress> keys;
-  bool break_pending = false;
-  bool closed = false;  // the window was closed: every key read is Esc from now on
+  desktop::WindowedScreen<Window, Speaker> screen;
   std::optional<std::vector<std::string>> environment;  // made at the first look
   std::vector<std::string> given_environment;  // the host's, as the program was started with it
-  desktop::Hotspots hotspots;  // the drive buttons on screen
 };
 
-Host* host_machine = nullptr;
-std::atomic<bool> interrupted{false};
-std::atomic<bool> end_requested{false};
+std::atomic<Host*> host_machine{nullptr};  // Ctrl-C comes on a thread of its own
+
 std::atomic<int> ending_code{0};  // what the process ends with if the display goes now
 
 // The one way out of the process, from any thread: no static destructor runs
 // (they would talk to a display that may be gone), and the helpers die with it.
 [[noreturn]] void EndProcess() { std::_Exit(ending_code); }
 
-Host& The() { return *host_machine; }
-
-void Handle(const std::vector<WindowEvent>& events) {
-  Host& h = The();
-  for (const auto& event : events) {
-    switch (event.kind) {
-      case WindowEvent::Key:
-        h.keys.push_back(event.key);
-        break;
-      case WindowEvent::Break:
-        h.break_pending = true;
-        break;
-      case WindowEvent::Close:
-        end_requested = true;
-        break;
-      case WindowEvent::Click:
-        if (auto key = h.hotspots.KeyAt(event.x, event.y)) h.keys.push_back({*key, 0, false});
-        break;
-      case WindowEvent::Wake:
-        break;
-    }
-  }
-  if (interrupted.exchange(false)) h.break_pending = true;
-  if (end_requested.exchange(false) && !h.closed) {
-    h.closed = true;
-    h.window.Close();
-    h.speaker.Set(h.clock.NowMs(), 0);
-  }
-}
-
-void PresentIfDue(bool now) {
-  Host& h = The();
-  if (!h.window.IsOpen() || !h.dirty) return;
-  const double real = h.clock.RealMs();
-  if (!now && real - h.last_present_ms < 15) return;
-  h.window.Present();
-  h.dirty = false;
-  h.last_present_ms = real;
-}
-
-// Real time catches up with the machine, the window showing the drawing meanwhile.
-void CatchUp() {
-  Host& h = The();
-  if (h.closed) return;
-  for (double ahead = h.clock.AheadMs(); ahead > 0; ahead = h.clock.AheadMs()) {
-    PresentIfDue(false);
-    const int wait_ms = static_cast<int>(std::ceil(std::min(ahead, 15.0)));
-    if (h.window.IsOpen()) {
-      Handle(h.window.Wait(wait_ms));
-    } else {
-      usleep(static_cast<useconds_t>(wait_ms * 1000));
-    }
-  }
-}
-
-// Drawing takes the emulated adapter's time; waiting for every few
-// microseconds would only cost, and a couple of ms is not seen.
-void ChargeDrawing(double ms) {
-  Host& h = The();
-  if (h.closed) return;
-  h.clock.Charge(ms);
-  if (h.clock.AheadMs() > 2) CatchUp();
-}
+Host& The() { return *host_machine.load(); }
 
 std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::string>& given) {
   std::vector<std::string> entries;
@@ -149,7 +66,6 @@ void StartFileHelper() { ProgramFileCalls(); }
 
 void SetUpMachine(const HostSetup& setup) {
   static Host machine;
-  host_machine = &machine;
   machine.setup = setup;
   // What main() sets afterwards for the libraries' sake is not the program's.
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
@@ -165,26 +81,21 @@ void SetUpMachine(const HostSetup& setup) {
   // holds the end up (the end's own calls still get their time).
   ProgramFileCalls().WhileWaiting([] {
     Host& h = The();
-    Handle(h.window.IsOpen() ? h.window.Wait(0) : std::vector<WindowEvent>{});
-    PresentIfDue(false);
-    return h.asking_figures &&
-           (h.closed || h.break_pending ||
-            std::any_of(h.keys.begin(), h.keys.end(),
-                        [](const KeyPress& key) { return key.character == 27; }));
+    h.screen.Pump();
+    return h.asking_figures && h.screen.EndAsked();
   });
   // The process's own directory would pin the start drive's filesystem: the
   // DOS view keeps the current directories, and the end goes back to it.
   [[maybe_unused]] const int ignored = chdir("/");
+  host_machine = &machine;
 }
 
 void NoteInterrupt() {
-  interrupted = true;
-  Window::Wake();
+  if (Host* machine = host_machine.load()) machine->screen.NoteInterrupt();
 }
 
 void NoteEndRequest() {
-  end_requested = true;
-  Window::Wake();
+  if (Host* machine = host_machine.load()) machine->screen.NoteEndRequest();
 }
 
 void EndAtOnce() { EndProcess(); }
@@ -199,36 +110,19 @@ DisplayHardware MachineDisplayHardware() {
   Host& h = The();
   if (h.setup.display.kind == DisplayKind::None) return {};
   // Without a display the program can only end; it does so as a close would.
-  if (!h.video_started) h.video_started = Window::StartVideo(EndProcess);
-  return h.video_started ? h.setup.display : DisplayHardware{};
+  static const bool video_started = Window::StartVideo(EndProcess);
+  return video_started ? h.setup.display : DisplayHardware{};
 }
 
-bool MachineEnterGraphics(const VideoMode& mode) {
-  Host& h = The();
-  h.mode = mode;
-  h.screen.assign(static_cast<size_t>(mode.width) * mode.height, 0);
-  h.hotspots.Forget();
-  h.last_present_ms = h.clock.RealMs();
-  return h.window.Open(mode, &h.screen);
-}
+bool MachineEnterGraphics(const VideoMode& mode) { return The().screen.EnterGraphics(mode); }
 
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  Host& h = The();
-  std::fill_n(h.screen.begin() + static_cast<ptrdiff_t>(y) * h.mode.width + x1, x2 - x1 + 1,
-              colour);
-  h.dirty = true;
-  ChargeDrawing(desktop::SpanCostMs(h.mode.layout, x1, x2));
+  The().screen.WriteSpan(y, x1, x2, colour);
 }
 
-void MachineLeaveGraphics() {
-  Host& h = The();
-  CatchUp();
-  h.window.Close();
-}
+void MachineLeaveGraphics() { The().screen.LeaveGraphics(); }
 
-void MachineNoteDrawCall(const DrawCall& call) {
-  ChargeDrawing(desktop::CallCostMs(The().mode.layout, call.kind));
-}
+void MachineNoteDrawCall(const DrawCall& call) { The().screen.NoteDrawCall(call); }
 void MachineNoteDosCall(const DosCall&) {}
 
 namespace {
@@ -236,15 +130,16 @@ namespace {
 // gone (a DOS drive never goes): the machine gives the square back to the
 // face around it.
 void WipeButton(const desktop::Hotspot& square) {
-  Host& h = The();
-  if (square.top < 1 || square.left < 0 || square.right >= h.mode.width ||
-      square.bottom >= h.mode.height)
+  auto& screen = The().screen;
+  const int width = screen.Mode().width;
+  if (square.top < 1 || square.left < 0 || square.right >= width || square.bottom >= screen.Mode().height)
     return;
-  const uint8_t face = h.screen[static_cast<size_t>(square.top - 1) * h.mode.width + square.left];
+  std::vector<uint8_t>& pixels = screen.Pixels();
+  const uint8_t face = pixels[static_cast<size_t>(square.top - 1) * width + square.left];
   for (int y = square.top; y <= square.bottom; ++y)
-    std::fill_n(h.screen.begin() + static_cast<ptrdiff_t>(y) * h.mode.width + square.left,
+    std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + square.left,
                 square.right - square.left + 1, face);
-  h.dirty = true;
+  screen.Touched();
 }
 
 // A pass begins: the drives as they are now, and fresh disk figures.
@@ -252,7 +147,7 @@ void BeginDrivePass() {
   Host& h = The();
   if (h.drives->Refresh()) {
     h.dos->SetDrives(h.drives->Directories());
-    for (const auto& square : h.hotspots.All())
+    for (const auto& square : h.screen.hotspots.All())
       if (!h.dos->HasDrive(static_cast<char>(square.key))) WipeButton(square);
   }
   h.disks->NewPass();
@@ -262,11 +157,11 @@ void BeginDrivePass() {
 
 void MachineForgetHotspots() {
   BeginDrivePass();
-  The().hotspots.Forget();
+  The().screen.hotspots.Forget();
 }
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
-  The().hotspots.Declare({left, top, right, bottom, key});
+  The().screen.hotspots.Declare({left, top, right, bottom, key});
 }
 
 void MachineNotePassShown(const PassShown& pass) {
@@ -274,10 +169,9 @@ void MachineNotePassShown(const PassShown& pass) {
   const char letter =
       pass.drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
   const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
-  h.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  h.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.
-  CatchUp();
-  PresentIfDue(true);
+  h.screen.ShowNow();
 }
 
 namespace {
@@ -290,8 +184,7 @@ DiskSpace SpaceOf(uint8_t drive) {
   // "Working..........." is seen while a slow drive answers.
   if (!h.pass_presented) {
     h.pass_presented = true;
-    CatchUp();
-    PresentIfDue(true);
+    h.screen.ShowNow();
   }
   h.asking_figures = true;
   const DiskSpace space = h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
@@ -339,63 +232,14 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   return true;
 }
 
-void MachineNoteKeyRead() {
-  CatchUp();
-  PresentIfDue(true);
-}
+void MachineNoteKeyRead() { The().screen.ShowNow(); }
+KeyPress MachineWaitKey() { return The().screen.WaitKey(); }
+bool MachineBreakPending() { return The().screen.BreakPending(); }
 
-KeyPress MachineWaitKey() {
-  Host& h = The();
-  while (h.keys.empty() && !h.closed) {
-    if (h.break_pending) {
-      h.break_pending = false;
-      return {0, 0, true};
-    }
-    if (h.window.IsOpen()) {
-      Handle(h.window.Wait(-1));
-    } else {
-      usleep(20'000);  // no window, no keys: only Ctrl-C ends the wait
-      Handle({});
-    }
-  }
-  h.clock.Resync();
-  if (h.keys.empty()) return {27, 1, false};  // the window was closed: as Esc
-  const KeyPress key = h.keys.front();
-  h.keys.pop_front();
-  return key;
-}
-
-bool MachineBreakPending() {
-  Host& h = The();
-  Handle({});
-  const bool pending = h.break_pending;
-  h.break_pending = false;
-  return pending;
-}
-
-void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
-  Host& h = The();
-  if (h.clock.AheadMs() < -desktop::MachineClock::MaxBehindMs) h.clock.Resync();
-  if (!h.closed) h.speaker.Set(h.clock.NowMs(), divisor);
-}
-
-void MachineSpeakerOff() {
-  Host& h = The();
-  h.speaker.Set(h.clock.NowMs(), 0);
-}
-
-void MachineDelay(uint16_t ms) {
-  Host& h = The();
-  if (h.closed) return;
-  h.clock.Charge(ms);
-  CatchUp();
-}
-
-void MachineStart() {
-  Host& h = The();
-  h.clock.Resync();
-  h.speaker.Open(h.clock.NowMs());
-}
+void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) { The().screen.SpeakerOn(divisor); }
+void MachineSpeakerOff() { The().screen.SpeakerOff(); }
+void MachineDelay(uint16_t ms) { The().screen.Delay(ms); }
+void MachineStart() { The().screen.Start(); }
 
 void MachineConsoleWrite(const ShortString& text) { host::ConsoleWrite(ToStd(text)); }
 
@@ -420,10 +264,8 @@ void RestoreWorkingDirectory() {
 }  // namespace
 
 void MachineExit(uint8_t exit_code) {
-  Host& h = The();
   ending_code = exit_code;
-  h.speaker.Close(h.closed ? 0 : 1000);
-  h.window.Close();
+  The().screen.End();
   std::fflush(stdout);
   std::fflush(stderr);
   RestoreWorkingDirectory();
