@@ -20,6 +20,9 @@ for dll in $dlls; do
 done
 grep -q "DLL Name: .*[Mm][Ii][Nn][Gg][Ww]\|libstdc\|libgcc\|libwinpthread" <<< "$headers" &&
   fail "needs a runtime of the compiler"
+# The embedded manifest: crisp on high-DPI screens, each monitor at its own scale.
+grep -qa "<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>" "$EXE" && echo "ok: per-monitor DPI aware" ||
+  fail "no manifest asking for per-monitor DPI awareness"
 (cd "$BUILD" && rm -f VolGauge-*.zip && cpack -G ZIP > cpack.txt 2>&1) || fail "cpack: $(tail -3 "$BUILD/cpack.txt")"
 zip=$(ls "$BUILD"/VolGauge-*-windows-x64.zip 2>/dev/null)
 if [ -n "$zip" ]; then

@@ -42,7 +42,8 @@ cleanup() {
 trap cleanup EXIT
 
 # One X server and one Wine prefix for every run: Wine starts its services once.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >/dev/null 2>&1 &
+# Room for the 192 dpi window (1280x960 and its frame).
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$ROOT/display" >/dev/null 2>&1 &
 XVFB=$!
 for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
 [ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
@@ -168,6 +169,17 @@ console bad-adapter 1 "^volgauge: VOLGAUGE_ADAPTER='tandy' names no adapter" std
 console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
 console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
 console version 0 '^volgauge 1\.0$' stdout -- --version
+
+echo "== a screen of twice the usual pixel density (192 dpi): the window twice as large, crisp"
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f > /dev/null 2>&1
+"$WINESERVER" -k 2>/dev/null
+"$WINESERVER" -w 2>/dev/null
+sim dpi "Esc" -- d
+run dpi "stable shot:s1 Escape" d
+expect_exit "192 dpi" 0 $?
+size=$(identify -format %wx%h "$OUT/dpi/s1.png" 2>/dev/null)
+[ "$size" = 1280x960 ] && echo "ok: 192 dpi window of $size" || fail "192 dpi: the window is $size, not 1280x960"
+same_screen "$OUT/dpi/s1.png" "$OUT/dpi/sim-1.png"
 
 echo "== the Windows machine's own tests"
 (cd "$ROOT/f" && "$WINE" "$UNIT_TESTS" > "$OUT/unit-tests.txt" 2>&1)
