@@ -1,7 +1,7 @@
 // The Windows machine's DOS view, under Wine, in the folders run_wine.sh lays
 // out: F: holds ONE\TWO, ONE\NOTE.TXT and a folder path longer than DOS shows
-// (LONG); G: is a letter whose folder is gone; Q: is no drive. The program
-// starts in F:\.
+// (LONG); G: is a letter whose folder is gone; Q: is no drive; A:, with
+// VG_DISKETTE_A set, a diskette drive. The program starts in F:\.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -114,7 +114,9 @@ TEST_F(DosDrivesTest, DrivesThatCannotBeReadGiveMinusOne) {
   ASSERT_TRUE(GetDiskFreeSpaceExW(L"D:\\", &caller_free, &total, &all_free));
   EXPECT_EQ(dos.Space('D').size, static_cast<int64_t>(total.QuadPart));
   EXPECT_EQ(dos.Space('D').free, static_cast<int64_t>(caller_free.QuadPart));
-  EXPECT_EQ(DosDrives::EquipmentWord(), 0) << "Wine has no diskette drives here";
+  // run_wine.sh makes A: a diskette drive before it runs these tests.
+  const bool diskette = GetEnvironmentVariableW(L"VG_DISKETTE_A", nullptr, 0) != 0;
+  EXPECT_EQ(DosDrives::EquipmentWord(), diskette ? 0x0001 : 0x0000);
 }
 
 TEST_F(DosDrivesTest, TheEnvironmentHasDosNamesAndNoDriveDirectories) {

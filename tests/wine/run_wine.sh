@@ -76,16 +76,20 @@ echo note > "$ROOT/f/ONE/NOTE.TXT"
 ln -s "$ROOT/f" "$WINEPREFIX/dosdevices/f:"
 ln -s "$ROOT/gone" "$WINEPREFIX/dosdevices/g:"
 echo "Wine prefix ready in $(printf %.1f "$(echo "$(date +%s.%N) - $start" | bc)") s"
+# The simulated PC's drives as DRIVEPROBE.EXE saw Wine's.
+sim_drives() {  # PROBE-OUTPUT
+  SIM_DRIVES=()
+  while IFS= read -r line; do
+    case $line in
+      [A-Z]=*) SIM_DRIVES+=(--drive "$line") ;;
+      cwd=*) SIM_DRIVES+=(--cwd "${line#cwd=}") ;;
+    esac
+  done < "$1"
+}
 cd "$ROOT/d"
 "$WINE" "$PROBE" | tr -d '\r' > "$OUT/probe.txt"
 echo "Wine reports: $(tr '\n' ' ' < "$OUT/probe.txt")"
-SIM_DRIVES=()
-while IFS= read -r line; do
-  case $line in
-    [A-Z]=*) SIM_DRIVES+=(--drive "$line") ;;
-    cwd=*) SIM_DRIVES+=(--cwd "${line#cwd=}") ;;
-  esac
-done < "$OUT/probe.txt"
+sim_drives "$OUT/probe.txt"
 grep -q '^D=' "$OUT/probe.txt" && grep -q '^E=' "$OUT/probe.txt" || fail "Wine has no D: or E:"
 grep -qx 'G=notready' "$OUT/probe.txt" || fail "Wine reads G:, whose folder is gone"
 grep -qx 'cwd=D:\\' "$OUT/probe.txt" || fail "Wine does not start in D:\\"
@@ -170,19 +174,31 @@ console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
 console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
 console version 0 '^volgauge 1\.0$' stdout -- --version
 
-echo "== a screen of twice the usual pixel density (192 dpi): the window twice as large, crisp"
+echo "== a diskette drive A:, on a screen of twice the usual pixel density (192 dpi)"
+# A: a folder that Wine reports as a removable diskette drive; both settings are read at start.
+mkdir -p "$ROOT/a"
+ln -s "$ROOT/a" "$WINEPREFIX/dosdevices/a:"
+"$WINE" reg add 'HKLM\Software\Wine\Drives' /v a: /t REG_SZ /d floppy /f > /dev/null 2>&1
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f > /dev/null 2>&1
 "$WINESERVER" -k 2>/dev/null
 "$WINESERVER" -w 2>/dev/null
-sim dpi "Esc" -- d
-run dpi "stable shot:s1 Escape" d
+"$WINE" "$PROBE" | tr -d '\r' > "$OUT/probe-a.txt"
+grep -q '^A=' "$OUT/probe-a.txt" || fail "Wine has no A:"
+sim_drives "$OUT/probe-a.txt"
+# One diskette drive: the equipment word says so, and B: is its second name, passed over.
+sim diskette "b Esc" --equipment 0x0001 -- d
+run diskette "stable $WAIT b $WAIT shot:s2 Escape" d
+expect_exit "diskette" 0 $?
+same_screen "$OUT/diskette/s2.png" "$OUT/diskette/sim-2.png"
+sim dpi "Esc" --equipment 0x0001 -- d
+run dpi "stable $WAIT shot:s1 Escape" d
 expect_exit "192 dpi" 0 $?
 size=$(identify -format %wx%h "$OUT/dpi/s1.png" 2>/dev/null)
 [ "$size" = 1280x960 ] && echo "ok: 192 dpi window of $size" || fail "192 dpi: the window is $size, not 1280x960"
 same_screen "$OUT/dpi/s1.png" "$OUT/dpi/sim-1.png"
 
 echo "== the Windows machine's own tests"
-(cd "$ROOT/f" && "$WINE" "$UNIT_TESTS" > "$OUT/unit-tests.txt" 2>&1)
+(cd "$ROOT/f" && VG_DISKETTE_A=1 "$WINE" "$UNIT_TESTS" > "$OUT/unit-tests.txt" 2>&1)
 rc=$?
 tr -d '\r' < "$OUT/unit-tests.txt" | grep -E "^\[  (PASSED|FAILED) |Failure|^\S.*:[0-9]+: " | head -40
 expect_exit "WINTESTS.EXE" 0 $rc
