@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -16,27 +17,55 @@ namespace {
 constexpr int RateHz = 44100;
 constexpr int BufferSamples = 441;  // 10 ms
 constexpr int Buffers = 4;          // queued at the device: what it plays while we render
+// A device that takes samples faster than it plays them (a null sink) would run
+// the wave ahead of the machine's clock, so that changes land in what it already
+// took: while a sound plays, rendering stays at most this far ahead of real time,
+// and a change is placed further ahead than that.
+constexpr int AheadLimitSamples = (Buffers + 2) * BufferSamples;
+constexpr int LatencySamples = (Buffers + 4) * BufferSamples;
 }  // namespace
 
 struct Speaker::State {
-  desktop::SpeakerTimeline timeline{RateHz, Buffers * BufferSamples};
+  using Clock = std::chrono::steady_clock;
+  desktop::SpeakerTimeline timeline{RateHz, LatencySamples};
   HWAVEOUT device = nullptr;
   HANDLE buffer_done = nullptr;
   std::array<WAVEHDR, Buffers> headers{};
   std::array<std::vector<int16_t>, Buffers> samples;
   std::atomic<bool> stopping{false};
   std::thread feeder;
+  int64_t rendered = 0;
+  Clock::time_point base = Clock::now();  // when sample 0 played, by the device's pace in silence
+  bool held_back = false;
 
   void Refill(WAVEHDR& header, std::vector<int16_t>& buffer) {
     timeline.Render(buffer.data(), BufferSamples);
     waveOutWrite(device, &header, sizeof(header));
+    rendered += BufferSamples;
+  }
+  bool MayRender() {
+    const auto now = Clock::now();
+    if (timeline.Idle()) {
+      // In silence the device's pace is taken as it is.
+      base = now - std::chrono::microseconds((rendered - Buffers * BufferSamples) * 1'000'000 / RateHz);
+      return true;
+    }
+    const double real = std::chrono::duration<double>(now - base).count() * RateHz;
+    return rendered - real <= AheadLimitSamples;
   }
   // The device's buffers come back one by one; each goes out again refilled.
   void Feed() {
     while (!stopping) {
-      WaitForSingleObject(buffer_done, 50);
-      for (int i = 0; i < Buffers && !stopping; ++i)
-        if (headers[i].dwFlags & WHDR_DONE) Refill(headers[i], samples[i]);
+      WaitForSingleObject(buffer_done, held_back ? 2 : 50);
+      held_back = false;
+      for (int i = 0; i < Buffers && !stopping; ++i) {
+        if (!(headers[i].dwFlags & WHDR_DONE)) continue;
+        if (!MayRender()) {
+          held_back = true;
+          break;
+        }
+        Refill(headers[i], samples[i]);
+      }
     }
   }
 };
@@ -79,7 +108,7 @@ void Speaker::Close(int limit_ms) {
   State& s = *state_;
   if (s.device == nullptr) return;
   for (int waited = 0; waited < limit_ms && !s.timeline.Idle(); waited += 5) Sleep(5);
-  Sleep(Buffers * BufferSamples * 1000 / RateHz);  // the last buffers still play
+  Sleep(LatencySamples * 1000 / RateHz);  // the last buffers still play
   s.stopping = true;
   SetEvent(s.buffer_done);
   s.feeder.join();

@@ -49,7 +49,8 @@ for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
 [ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -1 "$ROOT/display")"
 export WINEPREFIX="$ROOT/prefix" WINEDEBUG=-all
-# No mono or gecko installers; no sound drivers: the program must run on silent.
+# No mono or gecko installers; no sound drivers but in the run that records its
+# sound: the program must run on silent.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=d"
 # D: and E: of known size: tmpfs mounts where this may mount, else temporary folders.
 mkdir -p "$ROOT/d" "$ROOT/e"
@@ -120,11 +121,19 @@ no_output() {  # NAME: the program wrote nothing on standard output or error
 }
 
 echo "== Wine's drive letters: full, half full, unreadable, and a letter Wine has no drive for (VGA)"
-sim vga "e g q Esc" --env "PATH=$DOC_DOS" --file "$DOC_DOS\\VOLGAUGE.DOC" -- d
-WINEPATH="$DOC_DOS" run vga "stable $WAIT shot:s1 e $WAIT shot:s2 g $WAIT shot:s3 q $WAIT shot:s4 Escape" d
+echo "   with the sound: Wine's ALSA driver writing what it plays to a file"
+mkdir -p "$OUT/vga" "$ROOT/home"
+printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$OUT/vga/audio.raw" \
+  > "$ROOT/home/.asoundrc"
+sim vga "e g q Esc" --env "PATH=$DOC_DOS" --file "$DOC_DOS\\VOLGAUGE.DOC" --draw-log "$OUT/vga/draw.txt" -- d
+HOME="$ROOT/home" WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv,wineoss.drv=d" WINEPATH="$DOC_DOS" \
+  run vga "stable $WAIT shot:s1 e $WAIT shot:s2 g $WAIT shot:s3 q $WAIT shot:s4 Escape" d
 expect_exit "Esc" 0 $?
 for i in 1 2 3 4; do same_screen "$OUT/vga/s$i.png" "$OUT/vga/sim-$i.png"; done
 no_output vga
+# The same square wave and clicks as on Linux: each fill's clicks at its bars' drawing cost.
+python3 "$CHECK" fills "$OUT/vga/audio.raw" "$OUT/vga/draw.txt" || failures=$((failures + 1))
+python3 "$CHECK" beep "$OUT/vga/audio.raw" || failures=$((failures + 1))
 
 echo "== Shift, a key without a character, the documentation not on the PATH"
 sim keys "E F1 Esc" -- d
