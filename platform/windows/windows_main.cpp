@@ -14,9 +14,31 @@ namespace {
 
 constexpr int SettingError = 1;
 
-const char* const DrivesHelp =
-    "Drives: the letters Windows has; a drive that does not answer within a second\n"
-    "counts as unreadable.\n";
+const char* const DrivesOption =
+    "the drive letters, one a line: letter and the kind of drive Windows\n"
+    "              reports (a drive that does not answer within a second is unreadable)\n";
+
+// --drives: what Windows says of each letter, without touching the drive.
+std::string DriveList() {
+  std::string list;
+  const DWORD drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    if (!(drives >> i & 1)) continue;
+    const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
+    const char* kind = "unknown";
+    switch (GetDriveTypeW(root)) {
+      case DRIVE_REMOVABLE: kind = "removable"; break;
+      case DRIVE_FIXED: kind = "fixed"; break;
+      case DRIVE_REMOTE: kind = "network"; break;
+      case DRIVE_CDROM: kind = "cdrom"; break;
+      case DRIVE_RAMDISK: kind = "ramdisk"; break;
+      case DRIVE_NO_ROOT_DIR: kind = "unreachable"; break;
+      default: break;
+    }
+    list += std::string{static_cast<char>('A' + i), ':', ' '} + kind + "\n";
+  }
+  return list;
+}
 
 std::string Environment(const wchar_t* name) {
   const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
@@ -44,11 +66,15 @@ int wmain(int argc, wchar_t** argv) {
   const auto line = desktop::ParseCommandLine(args, error);
   if (!line) return Fail(error + " (volgauge --help tells the usage)");
   if (line->help) {
-    windows::PrintText(desktop::UsageText("volgauge", DrivesHelp));
+    windows::PrintText(desktop::UsageText("volgauge", DrivesOption, ""));
     return 0;
   }
   if (line->version) {
     windows::PrintText(desktop::VersionText);
+    return 0;
+  }
+  if (line->drives) {
+    windows::PrintText(DriveList());
     return 0;
   }
   windows::WindowsSetup setup;

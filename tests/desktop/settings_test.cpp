@@ -4,12 +4,23 @@
 
 namespace {
 
-TEST(DesktopSettings, TheUsageNamesTheProgramAndEndsWithItsDriveLines) {
-  const std::string text = desktop::UsageText("volgauge", "Drives: from here.\n");
+TEST(DesktopSettings, TheUsageNamesTheProgramAndTakesTheMachinesDriveLines) {
+  const std::string text = desktop::UsageText("volgauge", "what it prints\n", "  DRIVES    here\n");
   EXPECT_EQ(text.rfind("usage: volgauge [DRIVE]\n", 0), 0u);
+  EXPECT_NE(text.find("\n  --drives    what it prints\nKeys:"), std::string::npos);
   EXPECT_NE(text.find("VOLGAUGE_ADAPTER"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 19), "Drives: from here.\n");
+  EXPECT_EQ(text.substr(text.size() - 17), "  DRIVES    here\n");
   EXPECT_EQ(std::string(desktop::VersionText), "volgauge 1.0\n");
+}
+
+TEST(DesktopSettings, DrivesIsAnOptionLikeHelpAndVersion) {
+  std::string error;
+  const auto line = desktop::ParseCommandLine({"--drives", "e"}, error);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->drives);
+  EXPECT_FALSE(line->help);
+  ASSERT_EQ(line->program_arguments.size(), 1u);
+  EXPECT_EQ(line->program_arguments[0], "e");
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ console bad-adapter 1 "^volgauge: VOLGAUGE_ADAPTER='tandy' names no adapter" std
 console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
 console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
 console version 0 '^volgauge 1\.0$' stdout -- --version
+console drives 0 '^D: fixed$' stdout -- --drives
+grep -qx 'G: unreachable' "$OUT/drives/text.txt" || fail "--drives: G: is not unreachable: $(cat "$OUT/drives/text.txt")"
 
 echo "== a diskette drive A:, on a screen of twice the usual pixel density (192 dpi)"
 # A: a folder that Wine reports as a removable diskette drive; both settings are read at start.
