@@ -1,0 +1,64 @@
+#include "platform/desktop/limited_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A drive that does not answer until it is released.
+struct StuckDrive {
+  std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
+  desktop::DiskQueries::Stat Stat() {
+    return [released = released, asked = asked](const std::string&) {
+      ++*asked;
+      released.wait();
+      return desktop::DiskSpace{100, 40};
+    };
+  }
+};
+
+TEST(LimitedCalls, AStuckDriveGivesMinusOneAfterTheLimitThenAtOnceUntilItAnswers) {
+  StuckDrive stuck;
+  desktop::DiskQueries queries(stuck.Stat(), 50ms);
+  EXPECT_EQ(queries.Query('D', "D:\\").size, -1);  // after the limit
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(queries.Query('D', "D:\\").size, -1);  // still stuck: at once, no second worker
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 40ms);
+  EXPECT_EQ(*stuck.asked, 1);
+  stuck.release->set_value();
+  // Once the stuck call has come back, the drive is asked afresh.
+  desktop::DiskSpace space;
+  for (const auto until = std::chrono::steady_clock::now() + 5s;
+       space.size == -1 && std::chrono::steady_clock::now() < until;)
+    space = queries.Query('D', "D:\\");
+  EXPECT_EQ(space.size, 100);
+  EXPECT_EQ(space.free, 40);
+  EXPECT_EQ(*stuck.asked, 2);
+}
+
+TEST(LimitedCalls, AStuckDriveDoesNotHoldUpAnother) {
+  StuckDrive stuck;
+  desktop::DiskQueries queries(
+      [inner = stuck.Stat()](const std::string& root) {
+        return root == "D:\\" ? inner(root) : desktop::DiskSpace{7, 3};
+      },
+      50ms);
+  EXPECT_EQ(queries.Query('D', "D:\\").size, -1);
+  EXPECT_EQ(queries.Query('E', "E:\\").free, 3);
+  stuck.release->set_value();
+}
+
+TEST(LimitedCalls, AnAnswerInTimeIsTheCallsOwn) {
+  desktop::LimitedCalls calls(1s);
+  EXPECT_EQ(calls.Run<int>('C', [] { return 42; }), 42);
+  EXPECT_EQ(calls.Run<bool>('C', [] { return false; }), false);
+}
+
+}  // namespace
