@@ -154,8 +154,12 @@ desktop::DiskSpace DosDrives::Space(char letter) {
 
 uint16_t DosDrives::EquipmentWord() {
   int diskettes = 0;
-  for (char letter : {'A', 'B'})
-    if (HasDrive(letter) && GetDriveTypeW(DriveRoot(letter).c_str()) == DRIVE_REMOVABLE) ++diskettes;
+  for (char letter : {'A', 'B'}) {
+    if (!HasDrive(letter)) continue;
+    // A network share mapped to A: may be slow to say what it is.
+    const auto type = calls_.Run<UINT>(letter, [letter] { return GetDriveTypeW(DriveRoot(letter).c_str()); });
+    if (type == DRIVE_REMOVABLE) ++diskettes;
+  }
   if (diskettes == 0) return 0;
   return static_cast<uint16_t>(0x0001 | (diskettes - 1) << 6);
 }

@@ -32,7 +32,7 @@ class DosDrives {
   // an unformatted or unreachable one, or one that does not answer in time.
   desktop::DiskSpace Space(char letter);
   // Diskette drives: the removable A: and B:.
-  static uint16_t EquipmentWord();
+  uint16_t EquipmentWord();
   // The environment as DOS programs saw it: names upper-cased, no "=X:" entries.
   static std::vector<std::string> Environment();
 

@@ -137,7 +137,7 @@ void MachineStart() {
 
 void MachineConsoleWrite(const ShortString& text) { windows::ConsoleWrite(ToStd(text)); }
 
-uint16_t MachineEquipmentWord() { return DosDrives::EquipmentWord(); }
+uint16_t MachineEquipmentWord() { return The().dos->EquipmentWord(); }
 
 void MachineExit(uint8_t exit_code) {
   The().screen.End();

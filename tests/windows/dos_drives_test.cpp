@@ -116,7 +116,7 @@ TEST_F(DosDrivesTest, DrivesThatCannotBeReadGiveMinusOne) {
   EXPECT_EQ(dos.Space('D').free, static_cast<int64_t>(caller_free.QuadPart));
   // run_wine.sh makes A: a diskette drive before it runs these tests.
   const bool diskette = GetEnvironmentVariableW(L"VG_DISKETTE_A", nullptr, 0) != 0;
-  EXPECT_EQ(DosDrives::EquipmentWord(), diskette ? 0x0001 : 0x0000);
+  EXPECT_EQ(dos.EquipmentWord(), diskette ? 0x0001 : 0x0000);
 }
 
 TEST_F(DosDrivesTest, TheEnvironmentHasDosNamesAndNoDriveDirectories) {
