@@ -88,6 +88,11 @@ std::string DosDrives::DosDirectory(char letter) const {
   return Narrow(full);
 }
 
+std::string DosDrives::TitleDirectory(char letter) const {
+  if (!HasDrive(letter)) return "";
+  return Narrow(FullPathName(std::wstring{static_cast<wchar_t>(letter), L':'}), CP_UTF8);
+}
+
 std::wstring DosDrives::FullPath(const std::string& dos_path, char& letter) const {
   std::wstring path = Wide(dos_path);
   letter = current_;

@@ -24,6 +24,8 @@ class DosDrives {
   // The drive's current directory below its root in DOS form ("" at the root,
   // "UTIL\BIN" below it); 0 means the current drive.
   std::string DosDirectory(char letter) const;
+  // The drive's current directory as Windows writes it ("D:\GAMES"), in UTF-8.
+  std::string TitleDirectory(char letter) const;
   // A DOS path with an optional leading "X:"; 0 or the DOS error code.
   int16_t ChangeDirectory(const std::string& dos_path);
   // 0 or the DOS error code; `attributes` as DOS reports them.

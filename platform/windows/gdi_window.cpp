@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/desktop/key_codes.h"
 #include "platform/desktop/picture.h"
 #include "platform/graphics/palette.h"
+#include "platform/windows/wide_text.h"
 
 namespace windows {
 
@@ -279,20 +281,31 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     s.bitmap.colours[c] = RGBQUAD{rgb.b, rgb.g, rgb.r, 0};
   }
   s.bitmap.colours[State::Margin] = RGBQUAD{0, 0, 0, 0};
-  // The screen's width at 4:3, in the monitor's own pixels at its scale.
-  const UINT dpi = GetDpiForSystem();
-  RECT frame{0, 0, MulDiv(mode.width, static_cast<int>(dpi), 96),
-             MulDiv(desktop::PictureHeightFor(mode.width), static_cast<int>(dpi), 96)};
+  // Per-monitor DPI aware, the window counts in the monitor's own pixels: the
+  // opening size is a whole multiple of the screen's picture in them, as on Linux.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& usable = monitor.rcWork;
+  const desktop::WindowSize size =
+      desktop::OpeningSize(mode.width, usable.right - usable.left, usable.bottom - usable.top, 1);
+  RECT frame{0, 0, size.w, size.h};
   const DWORD style = WS_OVERLAPPEDWINDOW;
-  AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dpi);
-  s.hwnd = CreateWindowExW(0, ClassName, L"VolGauge", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), &s);
+  AdjustWindowRectExForDpi(&frame, style, FALSE, 0, GetDpiForSystem());
+  const int frame_w = frame.right - frame.left, frame_h = frame.bottom - frame.top;
+  s.hwnd = CreateWindowExW(0, ClassName, L"VolGauge", style,
+                           usable.left + std::max(0L, (usable.right - usable.left - frame_w) / 2),
+                           usable.top + std::max(0L, (usable.bottom - usable.top - frame_h) / 2),
+                           frame_w, frame_h, nullptr, nullptr, GetModuleHandleW(nullptr), &s);
   if (s.hwnd == nullptr) return false;
   ShowWindow(s.hwnd, SW_SHOW);
   SetForegroundWindow(s.hwnd);
   Present();
   return true;
+}
+
+void Window::SetTitle(const std::string& title) {
+  if (state_->hwnd != nullptr) SetWindowTextW(state_->hwnd, Wide(title, CP_UTF8).c_str());
 }
 
 void Window::Close() {

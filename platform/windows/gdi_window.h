@@ -2,6 +2,7 @@
 // The window that shows the emulated screen (Win32 and GDI), and the events that reach it.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/window_event.h"
@@ -23,8 +24,10 @@ class Window {
   // Any thread: makes a waiting Wait() return.
   static void Wake();
 
-  // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the caller).
+  // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the
+  // caller), at the largest whole multiple of the picture that suits the desktop.
   bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels);
+  void SetTitle(const std::string& title);
   void Close();
   bool IsOpen() const;
   // Draws the screen into the window now.

@@ -6,10 +6,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/speaker_timeline.h"
+#include "platform/desktop/speaker_schedule.h"
 
 namespace windows {
 
@@ -27,7 +28,8 @@ constexpr int LatencySamples = (Buffers + 4) * BufferSamples;
 
 struct Speaker::State {
   using Clock = std::chrono::steady_clock;
-  desktop::SpeakerTimeline timeline{RateHz, LatencySamples};
+  std::mutex mutex;  // the program sets, the feeder renders
+  desktop::SpeakerSchedule schedule{RateHz, LatencySamples};
   HWAVEOUT device = nullptr;
   HANDLE buffer_done = nullptr;
   std::array<WAVEHDR, Buffers> headers{};
@@ -38,14 +40,21 @@ struct Speaker::State {
   Clock::time_point base = Clock::now();  // when sample 0 played, by the device's pace in silence
   bool held_back = false;
 
+  bool Quiet() {
+    std::lock_guard lock(mutex);
+    return schedule.Quiet();
+  }
   void Refill(WAVEHDR& header, std::vector<int16_t>& buffer) {
-    timeline.Render(buffer.data(), BufferSamples);
+    {
+      std::lock_guard lock(mutex);
+      schedule.Render(buffer.data(), BufferSamples);
+    }
     waveOutWrite(device, &header, sizeof(header));
     rendered += BufferSamples;
   }
   bool MayRender() {
     const auto now = Clock::now();
-    if (timeline.Idle()) {
+    if (Quiet()) {
       // In silence the device's pace is taken as it is.
       base = now - std::chrono::microseconds((rendered - Buffers * BufferSamples) * 1'000'000 / RateHz);
       return true;
@@ -73,7 +82,7 @@ struct Speaker::State {
 Speaker::Speaker() : state_(std::make_unique<State>()) {}
 Speaker::~Speaker() { Close(0); }
 
-void Speaker::Open(double machine_ms_now) {
+void Speaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
   State& s = *state_;
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
@@ -89,7 +98,6 @@ void Speaker::Open(double machine_ms_now) {
     s.device = nullptr;  // no audio device: silent
     return;
   }
-  s.timeline.Start(machine_ms_now);
   for (int i = 0; i < Buffers; ++i) {
     s.samples[i].assign(BufferSamples, 0);
     s.headers[i].lpData = reinterpret_cast<LPSTR>(s.samples[i].data());
@@ -101,13 +109,16 @@ void Speaker::Open(double machine_ms_now) {
 }
 
 void Speaker::Set(double machine_ms, uint16_t divisor) {
-  if (state_->device != nullptr) state_->timeline.Set(machine_ms, divisor);
+  State& s = *state_;
+  if (s.device == nullptr) return;
+  std::lock_guard lock(s.mutex);
+  s.schedule.Set(machine_ms, divisor);
 }
 
 void Speaker::Close(int limit_ms) {
   State& s = *state_;
   if (s.device == nullptr) return;
-  for (int waited = 0; waited < limit_ms && !s.timeline.Idle(); waited += 5) Sleep(5);
+  for (int waited = 0; waited < limit_ms && !s.Quiet(); waited += 5) Sleep(5);
   Sleep(LatencySamples * 1000 / RateHz);  // the last buffers still play
   s.stopping = true;
   SetEvent(s.buffer_done);

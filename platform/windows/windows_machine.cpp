@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/desktop/short_text.h"
+#include "platform/desktop/title.h"
 #include "platform/desktop/windowed_screen.h"
 #include "platform/windows/console.h"
 #include "platform/windows/dos_drives.h"
@@ -69,7 +70,7 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
 
 void MachineLeaveGraphics() { The().screen.LeaveGraphics(); }
 
-void MachineNoteDrawCall(const DrawCall&) {}
+void MachineNoteDrawCall(const DrawCall& call) { The().screen.NoteDrawCall(call); }
 void MachineNoteDosCall(const DosCall&) {}
 
 void MachineForgetHotspots() { The().screen.hotspots.Forget(); }
@@ -78,7 +79,16 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
   The().screen.hotspots.Declare({left, top, right, bottom, key});
 }
 
-void MachineNotePassShown(const PassShown&) {}
+void MachineNotePassShown(const PassShown& pass) {
+  Machine& m = The();
+  const char letter =
+      pass.drive == 0 ? m.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
+  // Behind a Windows letter is the drive itself: its current directory says where.
+  const std::string directory = pass.readable ? m.dos->TitleDirectory(letter) : std::string();
+  m.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  // The figures are what a person waits for: on screen now, not at the next frame.
+  m.screen.ShowNow();
+}
 
 namespace {
 desktop::DiskSpace SpaceOf(uint8_t drive) {
