@@ -91,6 +91,15 @@ TEST(WindowedScreen, AnInterruptFromAnotherThreadIsTheNextKeyReadsCtrlBreak) {
   EXPECT_FALSE(screen.BreakPending());
 }
 
+TEST(WindowedScreen, AnEndAskedFromOutsideIsAClose) {
+  Screen screen;
+  ASSERT_TRUE(screen.EnterGraphics(Vga()));
+  screen.NoteEndRequest();
+  screen.window.batches = {{{WindowEvent::Wake, {}, 0, 0}}};
+  EXPECT_EQ(screen.WaitKey().character, 27);
+  EXPECT_FALSE(screen.window.IsOpen());
+}
+
 TEST(WindowedScreen, DrawingAheadOfRealTimeWaitsInTheWindowAndShowsTheScreen) {
   Screen screen;
   ASSERT_TRUE(screen.EnterGraphics(Vga()));
