@@ -15,8 +15,8 @@ constexpr uint16_t LightGrey = 7;
 }  // namespace
 
 char StartDriveLetter() {
-  if (ParamCount() == 0) return 'C';
-  const char letter = ParamStr(1)[0];
+  if (CommandLineParameterCount() == 0) return 'C';
+  const char letter = CommandLineParameter(1)[0];
   if ((letter == 'B' || letter == 'b') && FloppyCount() == 1) return 'C';
   return letter;
 }
@@ -34,7 +34,7 @@ void DrawFixedLayout(int32_t meter_right) {
 }
 
 void CheckDocumentation() {
-  const ShortString found = SearchFile(Str("VOLGAUGE.DOC"), GetEnvironment(Str("PATH")));
+  const ShortString found = SearchFile(Str("VOLGAUGE.DOC"), EnvironmentValue(Str("PATH")));
   if (found.length == 0)
     ShadowText(GetMaxX() - 300, GetMaxY() - 39, Str("VOLGAUGE.DOC not found on PATH."), Raised);
 }

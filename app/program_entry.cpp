@@ -7,6 +7,7 @@
 
 void VolGaugeMain() {
   StartPlatform();
+  ResetGraphicsState();
   StartGraphics();
   RunDiskMeter();
   CloseGraph();

@@ -6,7 +6,7 @@
 #include "platform/short_string.h"
 
 // Starts the service layer: console bound to the screen, Ctrl-Break armed,
-// delay loop calibrated.
+// delay loop calibrated, no scan code kept from an earlier key.
 void StartPlatform();
 
 // Bytes of drive `drive` (0 = current, 1 = A:); -1 when it cannot be read.
@@ -20,12 +20,13 @@ ShortString CurrentDirectory();
 // changes directory as a whole. 0 on success, else the DOS error code.
 int16_t ChangeDirectory(const ShortString& path);
 
-// Command-line words are runs of characters above 32.
-ShortString ParamStr(uint16_t index);
-uint16_t ParamCount();
+// Command-line words are runs of characters above 32. Parameter 1 is the
+// first word (empty when there is none, as is parameter 0); the count is their number.
+ShortString CommandLineParameter(uint16_t number);
+uint16_t CommandLineParameterCount();
 
 // The value of the first entry that starts with NAME= (name upper-cased, cut to 31).
-ShortString GetEnvironment(const ShortString& name);
+ShortString EnvironmentValue(const ShortString& name);
 
 // The bare name first, then each directory of the ";"-separated list; the first
 // candidate that is neither a directory nor a volume label, else empty.

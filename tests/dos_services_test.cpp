@@ -46,8 +46,8 @@ TEST(DosServices, ParametersAreRunsAboveTheBlank) {
   std::vector<std::string> words;
   uint16_t count = 0;
   test::RunRoutine("-- d:\\x  \"two words\" last", [&] {
-    count = ParamCount();
-    for (uint16_t i = 0; i <= count + 1; ++i) words.push_back(Text(ParamStr(i)));
+    count = CommandLineParameterCount();
+    for (uint16_t i = 0; i <= count + 1; ++i) words.push_back(Text(CommandLineParameter(i)));
   });
   EXPECT_EQ(count, 4);
   EXPECT_EQ(words, (std::vector<std::string>{"", "d:\\x", "two", "words", "last", ""}));
@@ -67,7 +67,7 @@ TEST(DosServices, EnvironmentLookup) {
                {"MISSING", ""}};
   for (const auto& c : cases) {
     std::string value;
-    test::RunRoutine(pc, [&] { value = Text(GetEnvironment(Str(c.name))); });
+    test::RunRoutine(pc, [&] { value = Text(EnvironmentValue(Str(c.name))); });
     EXPECT_EQ(value, c.value) << c.name;
   }
 }

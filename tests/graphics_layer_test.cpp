@@ -26,28 +26,26 @@ void EnterVgaWithSmallFont() {
 TEST(GraphicsLayer, DetectionTable) {
   const struct {
     DisplayHardware hardware;
-    int16_t driver, mode;
+    int16_t adapter;
   } cases[] = {
-      {{DisplayKind::Cga, 0, 0, false}, CGA, 4},
-      {{DisplayKind::Mcga, 0, 0, false}, MCGA, 5},
-      {{DisplayKind::Ega, 256, 9, false}, EGA, 1},
-      {{DisplayKind::Ega, 128, 3, false}, EGA, 1},
-      {{DisplayKind::Ega, 256, 0, false}, EGA, 0},
-      {{DisplayKind::Ega, 256, 1, false}, EGA, 0},
-      {{DisplayKind::Ega, 256, 6, false}, EGA, 0},
-      {{DisplayKind::Ega, 256, 7, false}, EGA, 0},
-      {{DisplayKind::Ega, 64, 9, false}, EGA64, 0},
-      {{DisplayKind::Ega, 256, 11, true}, EGAMono, 3},
-      {{DisplayKind::Vga, 0, 0, false}, VGA, 2},
-      {{DisplayKind::Hercules, 0, 0, false}, HercMono, 0},
-      {{DisplayKind::Pc3270, 0, 0, false}, PC3270, 0},
-      {{DisplayKind::None, 0, 0, false}, grNotDetected, 0},
+      {{DisplayKind::Cga, 0, 0, false}, CgaAdapter},
+      {{DisplayKind::Mcga, 0, 0, false}, McgaAdapter},
+      {{DisplayKind::Ega, 256, 9, false}, EgaAdapter},
+      {{DisplayKind::Ega, 128, 3, false}, EgaAdapter},
+      {{DisplayKind::Ega, 256, 0, false}, Ega200Adapter},
+      {{DisplayKind::Ega, 256, 1, false}, Ega200Adapter},
+      {{DisplayKind::Ega, 256, 6, false}, Ega200Adapter},
+      {{DisplayKind::Ega, 256, 7, false}, Ega200Adapter},
+      {{DisplayKind::Ega, 64, 9, false}, Ega200Adapter},
+      {{DisplayKind::Ega, 256, 11, true}, EgaMonoAdapter},
+      {{DisplayKind::Vga, 0, 0, false}, VgaAdapter},
+      {{DisplayKind::Hercules, 0, 0, false}, HerculesAdapter},
+      {{DisplayKind::Pc3270, 0, 0, false}, Pc3270Adapter},
+      {{DisplayKind::None, 0, 0, false}, NoAdapterDetected},
   };
-  for (const auto& c : cases) {
-    const DetectedMode found = DetectGraph(c.hardware);
-    EXPECT_EQ(found.driver, c.driver) << int(c.hardware.kind) << " " << int(c.hardware.ega_switches);
-    EXPECT_EQ(found.mode, c.mode) << int(c.hardware.kind);
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(DetectAdapter(c.hardware), c.adapter)
+        << int(c.hardware.kind) << " " << int(c.hardware.ega_switches);
 }
 
 TEST(GraphicsLayer, ErrorMessages) {
@@ -83,30 +81,48 @@ TEST(GraphicsLayer, ErrorMessages) {
 
 TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
   test::RunRoutine("--adapter vga", [] {
-    ASSERT_EQ(RegisterBGIdriver(CgaDriverImage.bytes), CGA);
+    ASSERT_EQ(RegisterBGIdriver(CgaDriverImage.bytes), CgaAdapter);
     int16_t driver = Detect, mode = 7;
     InitGraph(driver, mode, Str(""));
-    EXPECT_EQ(driver, VGA);
-    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(driver, VgaAdapter);
+    EXPECT_EQ(mode, AdapterMode);
     const int16_t code = GraphResult();
-    EXPECT_EQ(code, grFileNotFound);
+    EXPECT_EQ(code, DriverNotRegistered);
     EXPECT_EQ(GraphResult(), grOk);  // read once, then cleared
     EXPECT_EQ(Text(GraphErrorMsg(code)), "Device driver file not found (EGAVGA.BGI)");
   });
 }
 
-TEST(GraphicsLayer, FontNotBuiltInIsLookedForOnDisk) {
+TEST(GraphicsLayer, FontNotRegisteredIsLookedForOnDisk) {
   test::RunRoutine("", [] {
     ASSERT_GE(RegisterBGIdriver(EgaVgaDriverImage.bytes), 0);
     int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, Str(""));
     ASSERT_EQ(GraphResult(), grOk);
     SetTextStyle(SmallFont, HorizDir, 4);
-    EXPECT_EQ(GraphResult(), grFontNotFound);
-    EXPECT_EQ(Text(GraphErrorMsg(grFontNotFound)), "Font file not found (LITT.CHR)");
+    EXPECT_EQ(GraphResult(), FontNotRegistered);
+    EXPECT_EQ(Text(GraphErrorMsg(FontNotRegistered)), "Font file not found (LITT.CHR)");
     SetTextStyle(11, HorizDir, 4);
-    EXPECT_EQ(GraphResult(), grInvalidFontNum);
+    EXPECT_EQ(GraphResult(), FontNumberUnknown);
   });
+}
+
+TEST(GraphicsLayer, OnlyTheSmallFontIsKnown) {
+  // Every other number fails as unknown, names no file, and keeps the font in force.
+  for (const int16_t font : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{3}, int16_t{10},
+                             int16_t{32767}}) {
+    const auto record = test::RunRoutine("", [&] {
+      EnterVgaWithSmallFont();
+      ASSERT_EQ(GraphResult(), grOk);
+      SetTextStyle(font, HorizDir, 4);
+      EXPECT_EQ(GraphResult(), FontNumberUnknown) << font;
+      EXPECT_EQ(Text(GraphErrorMsg(FontNotRegistered)), "Font file not found ()") << font;
+      OutTextXY(100, 50, Str("H"));
+    });
+    int lit = 0;
+    for (uint8_t p : record.last_graphics->pixels) lit += p != 0;
+    EXPECT_GT(lit, 0) << font;
+  }
 }
 
 TEST(GraphicsLayer, ColoursBeyondTheModeAreReduced) {

@@ -1,7 +1,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
-ShortString GetEnvironment(const ShortString& name) {
+ShortString EnvironmentValue(const ShortString& name) {
   ShortString key;
   for (uint8_t i = 0; i < name.length && i < 31; ++i) Append(key, UpperCase(name[i]));
   Append(key, '=');

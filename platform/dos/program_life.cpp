@@ -1,12 +1,10 @@
 // Start and end of the service layers.
 #include "platform/dos.h"
-#include "platform/graphics/graphics_state.h"
 #include "platform/dos/keyboard_state.h"
 #include "platform/machine.h"
 
 void StartPlatform() {
   ResetKeyboard();
-  ResetGraphics();
   MachineStart();
 }
 

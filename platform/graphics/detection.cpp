@@ -1,39 +1,38 @@
-// Hardware found                              driver    mode
-// CGA                                         CGA       4  640x200x2
-// MCGA                                        MCGA      5  640x480x2
-// EGA colour, >64 KB, switches not 0,1,6,7    EGA       1  640x350x16
-// EGA colour, 64 KB                           EGA64     0  640x200x16
-// EGA colour, switches 0,1,6,7 (200 lines)    EGA       0  640x200x16
-// EGA on a monochrome monitor                 EGAMono   3  640x350x4
-// VGA                                         VGA       2  640x480x16
-// Hercules                                    HercMono  0  720x348x2
-// IBM 3270 PC                                 PC3270    0  720x350x2
-// AT&T 400-line hardware answers as CGA, so ATT400 is never chosen.
+// Hardware found                               adapter reported
+// CGA                                          CgaAdapter
+// MCGA                                         McgaAdapter
+// EGA colour, > 64 KB, switches not 0,1,6,7    EgaAdapter
+// EGA colour, 64 KB or switches 0,1,6,7        Ega200Adapter
+// EGA on a monochrome monitor                  EgaMonoAdapter
+// VGA                                          VgaAdapter
+// Hercules                                     HerculesAdapter
+// IBM 3270 PC                                  Pc3270Adapter
+// AT&T 400-line hardware answers as CGA, so AttAdapter is never reported.
 #include "platform/graphics/detection.h"
 
 #include "platform/graphics.h"
 
-DetectedMode DetectGraph(const DisplayHardware& hardware) {
+int16_t DetectAdapter(const DisplayHardware& hardware) {
   switch (hardware.kind) {
     case DisplayKind::Cga:
-      return {CGA, 4};
+      return CgaAdapter;
     case DisplayKind::Mcga:
-      return {MCGA, 5};
+      return McgaAdapter;
     case DisplayKind::Ega: {
-      if (hardware.ega_mono) return {EGAMono, 3};
-      if (hardware.ega_memory_kb <= 64) return {EGA64, 0};
+      if (hardware.ega_mono) return EgaMonoAdapter;
+      if (hardware.ega_memory_kb <= 64) return Ega200Adapter;
       const uint8_t s = hardware.ega_switches;
-      if (s == 0 || s == 1 || s == 6 || s == 7) return {EGA, 0};
-      return {EGA, 1};
+      if (s == 0 || s == 1 || s == 6 || s == 7) return Ega200Adapter;
+      return EgaAdapter;
     }
     case DisplayKind::Vga:
-      return {VGA, 2};
+      return VgaAdapter;
     case DisplayKind::Hercules:
-      return {HercMono, 0};
+      return HerculesAdapter;
     case DisplayKind::Pc3270:
-      return {PC3270, 0};
+      return Pc3270Adapter;
     case DisplayKind::None:
       break;
   }
-  return {grNotDetected, 0};
+  return NoAdapterDetected;
 }

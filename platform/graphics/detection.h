@@ -1,12 +1,8 @@
 #pragma once
-// Which driver and mode detection picks for the hardware found.
+// Which adapter detection reports for the hardware found.
 #include <cstdint>
 
 #include "platform/machine.h"
 
-struct DetectedMode {
-  int16_t driver = 0;  // grNotDetected when no adapter was found
-  int16_t mode = 0;
-};
-
-DetectedMode DetectGraph(const DisplayHardware& hardware);
+// One of the GraphicsAdapter values, or NoAdapterDetected.
+int16_t DetectAdapter(const DisplayHardware& hardware);

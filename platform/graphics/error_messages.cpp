@@ -1,42 +1,53 @@
+// The text of every result code. A code whose text names a file gets the
+// driver's or the font's file name in parentheses.
 #include "platform/graphics.h"
 #include "platform/graphics/graphics_state.h"
 
 namespace {
 
-ShortString WithName(const char* message, const ShortString& name) {
-  ShortString text = Str(message);
-  Append(text, " (");
-  Append(text, name);
-  Append(text, ")");
-  return text;
-}
+enum class FileNamed : uint8_t { None, Driver, Font };
+
+struct Message {
+  int16_t code;
+  const char* text;
+  FileNamed file;
+};
+
+constexpr Message Messages[] = {
+    {grOk, "No error", FileNamed::None},
+    {-1, "(BGI) graphics not installed", FileNamed::None},
+    {NoAdapterDetected, "Graphics hardware not detected", FileNamed::None},
+    {DriverNotRegistered, "Device driver file not found", FileNamed::Driver},
+    {DriverImageInvalid, "Invalid device driver file", FileNamed::Driver},
+    {NoMemoryForMode, "Not enough memory to load driver", FileNamed::None},
+    {-6, "Out of memory in scan fill", FileNamed::None},
+    {-7, "Out of memory in flood fill", FileNamed::None},
+    {FontNotRegistered, "Font file not found", FileNamed::Font},
+    {-9, "Not enough memory to load font", FileNamed::None},
+    {ModeNotOffered, "Invalid graphics mode for selected driver", FileNamed::None},
+    {RegistrationsFull, "Graphics error", FileNamed::None},
+    {-12, "Graphics I/O error", FileNamed::None},
+    {FontImageInvalid, "Invalid font file", FileNamed::Font},
+    {FontNumberUnknown, "Invalid font number", FileNamed::None},
+    {-18, "Invalid version", FileNamed::None},
+};
 
 }  // namespace
 
 ShortString GraphErrorMsg(int16_t code) {
   const GraphicsState& g = Graphics();
-  switch (code) {
-    case grOk: return Str("No error");
-    case grNoInitGraph: return Str("(BGI) graphics not installed");
-    case grNotDetected: return Str("Graphics hardware not detected");
-    case grFileNotFound: return WithName("Device driver file not found", g.driver_file_name);
-    case grInvalidDriver: return WithName("Invalid device driver file", g.driver_file_name);
-    case grNoLoadMem: return Str("Not enough memory to load driver");
-    case grNoScanMem: return Str("Out of memory in scan fill");
-    case grNoFloodMem: return Str("Out of memory in flood fill");
-    case grFontNotFound: return WithName("Font file not found", g.font_file_name);
-    case grNoFontMem: return Str("Not enough memory to load font");
-    case grInvalidMode: return Str("Invalid graphics mode for selected driver");
-    case grError: return Str("Graphics error");
-    case grIOerror: return Str("Graphics I/O error");
-    case grInvalidFont: return WithName("Invalid font file", g.font_file_name);
-    case grInvalidFontNum: return Str("Invalid font number");
-    case grInvalidVersion: return Str("Invalid version");
-    default: {
-      ShortString text = Str("Graphics error (");
-      Append(text, DecimalText(code));
+  for (const Message& message : Messages) {
+    if (message.code != code) continue;
+    ShortString text = Str(message.text);
+    if (message.file != FileNamed::None) {
+      Append(text, " (");
+      Append(text, message.file == FileNamed::Driver ? g.driver_file_name : g.font_file_name);
       Append(text, ")");
-      return text;
     }
+    return text;
   }
+  ShortString text = Str("Graphics error (");
+  Append(text, DecimalText(code));
+  Append(text, ")");
+  return text;
 }

@@ -1,12 +1,14 @@
 #include "platform/graphics/graphics_state.h"
 
+#include "platform/graphics.h"
+
 namespace {
 GraphicsState state;
 }
 
 GraphicsState& Graphics() { return state; }
 
-void ResetGraphics() { state = GraphicsState{}; }
+void ResetGraphicsState() { state = GraphicsState{}; }
 
 uint8_t ModeColour(uint16_t colour) {
   // 2-colour modes draw every non-zero colour in the foreground; the others

@@ -6,8 +6,9 @@
 #include "platform/machine.h"
 #include "platform/short_string.h"
 
-constexpr int MaxRegisteredDrivers = 10;
-constexpr int MaxRegisteredFonts = 10;
+// Room for the five built-in drivers and the font, with a little to spare.
+constexpr int MaxRegisteredDrivers = 8;
+constexpr int MaxRegisteredFonts = 2;
 
 struct GraphicsState {
   const uint8_t* drivers[MaxRegisteredDrivers] = {};
@@ -22,14 +23,11 @@ struct GraphicsState {
   ShortString font_file_name;    // of the last font looked for on disk
 
   uint16_t colour = 0;
-  uint16_t fill_pattern = 1;
   uint16_t fill_colour = 0;
   const uint8_t* font = nullptr;  // nullptr: no stroked font selected
   uint16_t char_size = 4;
 };
 
 GraphicsState& Graphics();
-// Back to the state before any registration: nothing active, no names remembered.
-void ResetGraphics();
 // A colour number as the active mode stores it.
 uint8_t ModeColour(uint16_t colour);

@@ -10,7 +10,7 @@
 //   7  name, 8 bytes, NUL padded          7  font number
 //  15  mode count n                       8  name, 4 bytes ("LITT")
 //  16  n modes of 8 bytes:               12  first character code, count
-//        driver number, mode number,     14  y of the capitals' top row, rows below the baseline
+//        adapter, mode number,           14  y of the capitals' top row, rows below the baseline
 //        width (16-bit), height (16-bit),16  count offsets (16-bit) of the glyphs
 //        max colour, VideoLayout             glyph: advance, then (op, x, y) triples:
 //  16+8n checksum                                   op 1 move, 2 draw, 0 end; y up from baseline
@@ -26,8 +26,11 @@ constexpr size_t DriverNameSize = 8;
 constexpr size_t DriverModeCountOffset = 15;
 constexpr size_t DriverModesOffset = 16;
 constexpr size_t DriverModeSize = 8;
-constexpr size_t MaxDriverModes = 10;
+constexpr size_t MaxDriverModes = 4;  // EGA/VGA serves four adapters
 constexpr size_t DriverImageCapacity = DriverModesOffset + MaxDriverModes * DriverModeSize + 2;
+
+// The internal name of the one font carried, the Small font.
+constexpr char SmallFontName[] = "LITT";
 
 constexpr size_t FontNumberOffset = 7;
 constexpr size_t FontNameOffset = 8;

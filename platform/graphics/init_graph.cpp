@@ -8,40 +8,40 @@ namespace f = image_format;
 
 namespace {
 
-const char* DriverFileStem(int16_t driver) {
-  switch (driver) {
-    case CGA:
-    case MCGA:
+// The stem of the driver file that serves `adapter`: the names of the
+// registration table.
+const char* DriverFileStem(int16_t adapter) {
+  switch (adapter) {
+    case CgaAdapter:
+    case McgaAdapter:
       return "CGA";
-    case EGA:
-    case EGA64:
-    case EGAMono:
-    case VGA:
+    case EgaAdapter:
+    case Ega200Adapter:
+    case EgaMonoAdapter:
+    case VgaAdapter:
       return "EGAVGA";
-    case IBM8514:
-      return "IBM8514";
-    case HercMono:
+    case HerculesAdapter:
       return "HERC";
-    case ATT400:
+    case AttAdapter:
       return "ATT";
-    case PC3270:
+    case Pc3270Adapter:
       return "PC3270";
     default:
       return "";
   }
 }
 
-// The mode entry for (driver, mode) in a registered image, or nullptr; sets
-// `driver_known` when some registered image serves the driver at all.
-const uint8_t* FindMode(int16_t driver, int16_t mode, bool& driver_known) {
+// The mode entry for (adapter, mode) in a registered image, or nullptr; sets
+// `adapter_known` when some registered image serves the adapter at all.
+const uint8_t* FindMode(int16_t adapter, int16_t mode, bool& adapter_known) {
   const GraphicsState& g = Graphics();
-  driver_known = false;
+  adapter_known = false;
   for (int i = 0; i < g.driver_count; ++i) {
     const uint8_t* image = g.drivers[i];
     for (int m = 0; m < image[f::DriverModeCountOffset]; ++m) {
       const uint8_t* entry = image + f::DriverModesOffset + m * f::DriverModeSize;
-      if (entry[0] != driver) continue;
-      driver_known = true;
+      if (entry[0] != adapter) continue;
+      adapter_known = true;
       if (entry[1] == mode) return entry;
     }
   }
@@ -53,23 +53,21 @@ const uint8_t* FindMode(int16_t driver, int16_t mode, bool& driver_known) {
 void InitGraph(int16_t& driver, int16_t& mode, const ShortString& /*driver_directory*/) {
   GraphicsState& g = Graphics();
   if (driver == Detect) {
-    const DetectedMode found = DetectGraph(MachineDisplayHardware());
-    if (found.driver < 0) {
-      driver = found.driver;
-      g.result = grNotDetected;
+    driver = DetectAdapter(MachineDisplayHardware());
+    if (driver < 0) {
+      g.result = NoAdapterDetected;
       return;
     }
-    driver = found.driver;
-    mode = found.mode;
+    mode = AdapterMode;
   }
   g.driver_file_name = Str(DriverFileStem(driver));
   if (g.driver_file_name.length > 0) Append(g.driver_file_name, ".BGI");
 
-  bool driver_known = false;
-  const uint8_t* entry = FindMode(driver, mode, driver_known);
+  bool adapter_known = false;
+  const uint8_t* entry = FindMode(driver, mode, adapter_known);
   if (entry == nullptr) {
     // Nothing is ever read from disk, so an unregistered driver is not found.
-    g.result = driver_known ? grInvalidMode : grFileNotFound;
+    g.result = adapter_known ? ModeNotOffered : DriverNotRegistered;
     return;
   }
   VideoMode video;
@@ -78,13 +76,12 @@ void InitGraph(int16_t& driver, int16_t& mode, const ShortString& /*driver_direc
   video.max_colour = entry[6];
   video.layout = static_cast<VideoLayout>(entry[7]);
   if (!MachineEnterGraphics(video)) {
-    g.result = grNoLoadMem;
+    g.result = NoMemoryForMode;
     return;
   }
   g.active = true;
   g.mode = video;
   g.colour = video.max_colour;
-  g.fill_pattern = SolidFill;
   g.fill_colour = video.max_colour;
   g.font = nullptr;
   g.char_size = 1;

@@ -55,10 +55,7 @@ void NoteShape(DrawKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2, ui
 
 void SetColor(uint16_t colour) { Graphics().colour = colour; }
 
-void SetFillStyle(uint16_t pattern, uint16_t colour) {
-  Graphics().fill_pattern = pattern;
-  Graphics().fill_colour = colour;
-}
+void SetFillStyle(uint16_t /*pattern*/, uint16_t colour) { Graphics().fill_colour = colour; }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Graphics();
@@ -71,8 +68,7 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Graphics();
   if (!g.active) return;
   NoteShape(DrawKind::Bar, x1, y1, x2, y2, g.fill_colour);
-  // Only solid and empty fills are drawn; every other pattern fills solid.
-  const uint8_t colour = g.fill_pattern == EmptyFill ? 0 : ModeColour(g.fill_colour);
+  const uint8_t colour = ModeColour(g.fill_colour);
   int32_t top = y1, bottom = y2;
   if (top > bottom) top = y2, bottom = y1;
   if (top < 0) top = 0;

@@ -1,4 +1,4 @@
-// Making the built-in images known. The first registration of a driver or
+// Making the built-in images known. The first registration of an adapter or
 // font number wins; a damaged image is refused with its own code.
 #include "platform/graphics.h"
 #include "platform/graphics/graphics_state.h"
@@ -33,15 +33,15 @@ int16_t RegisterBGIdriver(const void* image) {
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (bytes == nullptr || !f::IsIntact(bytes, "VGDR", f::DriverImageCapacity) ||
       bytes[f::DriverModeCountOffset] == 0 || bytes[f::DriverModeCountOffset] > f::MaxDriverModes) {
-    g.result = grInvalidDriver;
-    return grInvalidDriver;
+    g.result = DriverImageInvalid;
+    return DriverImageInvalid;
   }
   if (g.driver_count == MaxRegisteredDrivers) {
-    g.result = grError;
-    return grError;
+    g.result = RegistrationsFull;
+    return RegistrationsFull;
   }
   g.drivers[g.driver_count++] = bytes;
-  // The driver number of its first mode names the family it serves.
+  // The adapter of its first mode names the family it serves.
   return bytes[f::DriverModesOffset];
 }
 
@@ -50,12 +50,12 @@ int16_t RegisterBGIfont(const void* image) {
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (bytes == nullptr || !f::IsIntact(bytes, "VGFN", f::FontImageCapacity) ||
       !GlyphsInBounds(bytes)) {
-    g.result = grInvalidFont;
-    return grInvalidFont;
+    g.result = FontImageInvalid;
+    return FontImageInvalid;
   }
   if (g.font_count == MaxRegisteredFonts) {
-    g.result = grError;
-    return grError;
+    g.result = RegistrationsFull;
+    return RegistrationsFull;
   }
   g.fonts[g.font_count++] = bytes;
   return bytes[f::FontNumberOffset];

@@ -9,10 +9,6 @@ namespace f = image_format;
 
 namespace {
 
-const char* const FontNames[] = {"", "TRIP", "LITT", "SANS", "GOTH", "SCRI",
-                                 "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
-constexpr int16_t LastFontNumber = 10;
-
 // Codes outside the font draw an open box as wide as a digit.
 constexpr uint8_t FallbackGlyph[] = {6,  f::OpMove, 0, 0, f::OpDraw, 4, 0, f::OpDraw, 4, 6,
                                      f::OpDraw, 0, 6, f::OpDraw, 0, 0, f::OpEnd};
@@ -46,25 +42,22 @@ int32_t DrawGlyph(const uint8_t* glyph, int32_t x, int32_t top, int32_t cap_top,
 // Text is always drawn left to right: the direction is accepted and not kept.
 void SetTextStyle(int16_t font, int16_t /*direction*/, uint16_t char_size) {
   GraphicsState& g = Graphics();
-  if (font < 0 || font > LastFontNumber) {
-    g.result = grInvalidFontNum;
+  // The layer knows one font; no other number names anything it could look for.
+  if (font != SmallFont) {
+    g.result = FontNumberUnknown;
     return;
   }
   g.char_size = char_size == 0 ? 1 : char_size;
-  if (font == DefaultFont) {
-    g.font = nullptr;
-    return;
-  }
   for (int i = 0; i < g.font_count; ++i) {
     if (g.fonts[i][f::FontNumberOffset] == font) {
       g.font = g.fonts[i];
       return;
     }
   }
-  // Not built in: it would have to come from disk, which this layer never reads.
-  g.font_file_name = Str(FontNames[font]);
+  // Not registered: it would have to come from disk, which this layer never reads.
+  g.font_file_name = Str(f::SmallFontName);
   Append(g.font_file_name, ".CHR");
-  g.result = grFontNotFound;
+  g.result = FontNotRegistered;
 }
 
 void OutTextXY(int16_t x, int16_t y, const ShortString& text) {

@@ -8,6 +8,7 @@
 #include "app/program_entry.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
+#include "platform/graphics.h"
 #include "platform/graphics/images/images.h"
 
 namespace sim {
@@ -250,6 +251,7 @@ SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine
     DamagedImage damage(config.damage);
     try {
       StartPlatform();
+      ResetGraphicsState();
       routine();
     } catch (const ProgramExit& exit) {
       machine.record.exit_code = exit.code;

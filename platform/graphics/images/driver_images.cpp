@@ -1,4 +1,4 @@
-// The five built-in drivers: which driver and mode numbers each one serves and
+// The five built-in drivers: which adapters each one serves and
 // the geometry, colours and memory layout of every mode.
 #include "platform/graphics.h"
 #include "platform/graphics/images/images.h"
@@ -7,7 +7,7 @@
 namespace {
 
 struct ModeEntry {
-  int16_t driver;
+  int16_t adapter;
   int16_t mode;
   uint16_t width;
   uint16_t height;
@@ -27,7 +27,7 @@ constexpr DriverImage BuildDriverImage(const char* name, const ModeEntry (&modes
   b[f::DriverModeCountOffset] = static_cast<uint8_t>(N);
   for (size_t i = 0; i < N; ++i) {
     uint8_t* m = b + f::DriverModesOffset + i * f::DriverModeSize;
-    m[0] = static_cast<uint8_t>(modes[i].driver);
+    m[0] = static_cast<uint8_t>(modes[i].adapter);
     m[1] = static_cast<uint8_t>(modes[i].mode);
     f::WriteU16(m, 2, modes[i].width);
     f::WriteU16(m, 4, modes[i].height);
@@ -43,21 +43,18 @@ constexpr DriverImage BuildDriverImage(const char* name, const ModeEntry (&modes
 using L = VideoLayout;
 
 constexpr ModeEntry CgaModes[] = {
-    {CGA, 4, 640, 200, 1, L::Cga640x200},
-    {MCGA, 5, 640, 480, 1, L::Mcga640x480},
+    {CgaAdapter, AdapterMode, 640, 200, 1, L::Cga640x200},
+    {McgaAdapter, AdapterMode, 640, 480, 1, L::Mcga640x480},
 };
 constexpr ModeEntry EgaVgaModes[] = {
-    {EGA, 0, 640, 200, 15, L::Ega640x200},   {EGA, 1, 640, 350, 15, L::Ega640x350},
-    {EGA64, 0, 640, 200, 15, L::Ega640x200}, {EGAMono, 3, 640, 350, 3, L::EgaMono640x350},
-    {VGA, 0, 640, 200, 15, L::Ega640x200},   {VGA, 1, 640, 350, 15, L::Ega640x350},
-    {VGA, 2, 640, 480, 15, L::Vga640x480},
+    {EgaAdapter, AdapterMode, 640, 350, 15, L::Ega640x350},
+    {Ega200Adapter, AdapterMode, 640, 200, 15, L::Ega640x200},
+    {EgaMonoAdapter, AdapterMode, 640, 350, 3, L::EgaMono640x350},
+    {VgaAdapter, AdapterMode, 640, 480, 15, L::Vga640x480},
 };
-constexpr ModeEntry HercModes[] = {{HercMono, 0, 720, 348, 1, L::Herc720x348}};
-constexpr ModeEntry AttModes[] = {
-    {ATT400, 4, 640, 200, 1, L::Cga640x200},
-    {ATT400, 5, 640, 400, 1, L::Att640x400},
-};
-constexpr ModeEntry Pc3270Modes[] = {{PC3270, 0, 720, 350, 1, L::Pc3270_720x350}};
+constexpr ModeEntry HercModes[] = {{HerculesAdapter, AdapterMode, 720, 348, 1, L::Herc720x348}};
+constexpr ModeEntry AttModes[] = {{AttAdapter, AdapterMode, 640, 400, 1, L::Att640x400}};
+constexpr ModeEntry Pc3270Modes[] = {{Pc3270Adapter, AdapterMode, 720, 350, 1, L::Pc3270_720x350}};
 
 }  // namespace
 
