@@ -2,13 +2,12 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/graphics/images/images.h"
 
 namespace {
 constexpr uint8_t FailureExitCode = 1;
 
 struct BuiltInDriver {
-  const DriverImage* image;
+  BuiltInImage image;
   const char* failure_word;
 };
 }  // namespace
@@ -23,12 +22,14 @@ void GraphicsFailure(const ShortString& image_word) {
 
 void StartGraphics() {
   const BuiltInDriver drivers[] = {
-      {&CgaDriverImage, "CGA"},  {&EgaVgaDriverImage, "EGA/VGA"}, {&HercDriverImage, "Herc"},
-      {&AttDriverImage, "AT&T"}, {&Pc3270DriverImage, "PC 3270"},
+      {BuiltInImage::CgaDriver, "CGA"},     {BuiltInImage::EgaVgaDriver, "EGA/VGA"},
+      {BuiltInImage::HercDriver, "Herc"},   {BuiltInImage::AttDriver, "AT&T"},
+      {BuiltInImage::Pc3270Driver, "PC 3270"},
   };
   for (const BuiltInDriver& driver : drivers)
-    if (RegisterBGIdriver(driver.image->bytes) < 0) GraphicsFailure(Str(driver.failure_word));
-  if (RegisterBGIfont(SmallFontImage.bytes) < 0) GraphicsFailure(Str("Small"));
+    if (RegisterBGIdriver(BuiltInImageData(driver.image)) < 0)
+      GraphicsFailure(Str(driver.failure_word));
+  if (RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFont)) < 0) GraphicsFailure(Str("Small"));
 
   int16_t driver = Detect;
   int16_t mode = 0;

@@ -47,6 +47,11 @@ constexpr uint16_t SolidFill = 1;
 // or font file name remembered. Program start calls it once.
 void ResetGraphicsState();
 
+// The images built into the program, as static data in this layer's own
+// formats, for RegisterBGIdriver and RegisterBGIfont.
+enum class BuiltInImage : uint8_t { CgaDriver, EgaVgaDriver, HercDriver, AttDriver, Pc3270Driver, SmallFont };
+const void* BuiltInImageData(BuiltInImage image);
+
 // Registers a built-in image. The result is the adapter or font number it
 // serves, or a negative code (also kept for GraphResult).
 int16_t RegisterBGIdriver(const void* image);

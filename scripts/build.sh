@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: scripts/build.sh DIR [CMAKE-OPTION]...
 # A folder named build-windows is VOLGAUGE.EXE, cross-built with mingw-w64.
+# The project's own builds treat every warning as an error.
 set -euo pipefail
 dir=$1
 shift
@@ -8,5 +9,5 @@ source_dir="$(dirname "$0")/.."
 if [ "$(basename "$dir")" = build-windows ]; then
   set -- -DCMAKE_TOOLCHAIN_FILE="$(realpath "$source_dir")/cmake/mingw-w64-x86_64.cmake" "$@"
 fi
-cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
+cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLGAUGE_WERROR=ON "$@" > /dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -6,7 +6,6 @@
 
 #include "platform/graphics.h"
 #include "platform/graphics/detection.h"
-#include "platform/graphics/images/images.h"
 #include "tests/sim_fixture.h"
 
 namespace {
@@ -15,8 +14,8 @@ std::string Text(const ShortString& s) { return std::string(s.chars, s.length); 
 
 // Graphics on the default VGA with the Small font at its design size, drawing in white.
 void EnterVgaWithSmallFont() {
-  RegisterBGIdriver(EgaVgaDriverImage.bytes);
-  RegisterBGIfont(SmallFontImage.bytes);
+  RegisterBGIdriver(BuiltInImageData(BuiltInImage::EgaVgaDriver));
+  RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFont));
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, Str(""));
   SetTextStyle(SmallFont, HorizDir, 4);
@@ -81,7 +80,7 @@ TEST(GraphicsLayer, ErrorMessages) {
 
 TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
   test::RunRoutine("--adapter vga", [] {
-    ASSERT_EQ(RegisterBGIdriver(CgaDriverImage.bytes), CgaAdapter);
+    ASSERT_EQ(RegisterBGIdriver(BuiltInImageData(BuiltInImage::CgaDriver)), CgaAdapter);
     int16_t driver = Detect, mode = 7;
     InitGraph(driver, mode, Str(""));
     EXPECT_EQ(driver, VgaAdapter);
@@ -95,7 +94,7 @@ TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
 
 TEST(GraphicsLayer, FontNotRegisteredIsLookedForOnDisk) {
   test::RunRoutine("", [] {
-    ASSERT_GE(RegisterBGIdriver(EgaVgaDriverImage.bytes), 0);
+    ASSERT_GE(RegisterBGIdriver(BuiltInImageData(BuiltInImage::EgaVgaDriver)), 0);
     int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, Str(""));
     ASSERT_EQ(GraphResult(), grOk);
@@ -136,9 +135,9 @@ TEST(GraphicsLayer, ColoursBeyondTheModeAreReduced) {
   };
   for (const auto& c : cases) {
     const auto record = test::RunRoutine(std::string("--adapter ") + c.adapter, [&] {
-      RegisterBGIdriver(CgaDriverImage.bytes);
-      RegisterBGIdriver(EgaVgaDriverImage.bytes);
-      RegisterBGIdriver(HercDriverImage.bytes);
+      RegisterBGIdriver(BuiltInImageData(BuiltInImage::CgaDriver));
+      RegisterBGIdriver(BuiltInImageData(BuiltInImage::EgaVgaDriver));
+      RegisterBGIdriver(BuiltInImageData(BuiltInImage::HercDriver));
       int16_t driver = Detect, mode = 0;
       InitGraph(driver, mode, Str(""));
       SetFillStyle(SolidFill, c.colour);
@@ -155,7 +154,7 @@ TEST(GraphicsLayer, ColoursBeyondTheModeAreReduced) {
 
 TEST(GraphicsLayer, DrawingIsClippedToTheScreen) {
   const auto record = test::RunRoutine("--adapter cga", [] {
-    RegisterBGIdriver(CgaDriverImage.bytes);
+    RegisterBGIdriver(BuiltInImageData(BuiltInImage::CgaDriver));
     int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, Str(""));
     SetFillStyle(SolidFill, 1);

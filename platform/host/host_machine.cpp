@@ -15,19 +15,19 @@
 #include "platform/host/dos_view.h"
 #include "platform/host/drive_map.h"
 #include "platform/host/file_helper.h"
-#include "platform/desktop/short_text.h"
 #include "platform/desktop/title.h"
 #include "platform/desktop/windowed_screen.h"
 #include "platform/host/sdl_speaker.h"
 #include "platform/host/sdl_window.h"
+#include "platform/hosted/short_text.h"
 
 extern char** environ;
 
 namespace host {
 namespace {
 
-using desktop::ToShort;
-using desktop::ToStd;
+using hosted::ToShort;
+using hosted::ToStd;
 
 struct Host {
   HostSetup setup;

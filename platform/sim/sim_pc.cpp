@@ -6,10 +6,11 @@
 #include <deque>
 
 #include "app/program_entry.h"
+#include "platform/built_in_images.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
 #include "platform/graphics.h"
-#include "platform/graphics/images/images.h"
+#include "platform/hosted/short_text.h"
 
 namespace sim {
 namespace {
@@ -25,13 +26,8 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string ToStd(const ShortString& text) { return std::string(text.chars, text.length); }
-
-ShortString ToShort(const std::string& text) {
-  ShortString result;
-  for (char c : text) Append(result, c);
-  return result;
-}
+using hosted::ToShort;
+using hosted::ToStd;
 
 // A path as DOS keeps it: upper case, "X:\A\B" (the root is "X:\").
 std::string Canonical(char drive, const std::vector<std::string>& parts) {
@@ -130,71 +126,40 @@ std::string EscapedText(const ShortString& text) {
   return out;
 }
 
-DisplayHardware HardwareOf(Adapter adapter) {
-  DisplayHardware hw;
-  switch (adapter) {
-    case Adapter::Cga:
-    case Adapter::Att:  // answers every probe as a CGA would
-      hw.kind = DisplayKind::Cga;
-      break;
-    case Adapter::Mcga:
-      hw.kind = DisplayKind::Mcga;
-      break;
-    case Adapter::Ega:
-      hw = {DisplayKind::Ega, 256, 9, false};
-      break;
-    case Adapter::Ega64:
-      hw = {DisplayKind::Ega, 64, 9, false};
-      break;
-    case Adapter::EgaMono:
-      hw = {DisplayKind::Ega, 256, 11, true};
-      break;
-    case Adapter::Vga:
-      hw.kind = DisplayKind::Vga;
-      break;
-    case Adapter::Herc:
-      hw.kind = DisplayKind::Hercules;
-      break;
-    case Adapter::Pc3270:
-      hw.kind = DisplayKind::Pc3270;
-      break;
-    case Adapter::None:
-      break;
-  }
-  return hw;
-}
-
-uint8_t* ImageBytes(BuiltIn image, size_t& size) {
+BuiltInImage ImageOf(BuiltIn image) {
   switch (image) {
-    case BuiltIn::Cga: size = sizeof CgaDriverImage; return CgaDriverImage.bytes;
-    case BuiltIn::EgaVga: size = sizeof EgaVgaDriverImage; return EgaVgaDriverImage.bytes;
-    case BuiltIn::Herc: size = sizeof HercDriverImage; return HercDriverImage.bytes;
-    case BuiltIn::Att: size = sizeof AttDriverImage; return AttDriverImage.bytes;
-    case BuiltIn::Pc3270: size = sizeof Pc3270DriverImage; return Pc3270DriverImage.bytes;
-    case BuiltIn::Small: size = sizeof SmallFontImage; return SmallFontImage.bytes;
+    case BuiltIn::Cga: return BuiltInImage::CgaDriver;
+    case BuiltIn::EgaVga: return BuiltInImage::EgaVgaDriver;
+    case BuiltIn::Herc: return BuiltInImage::HercDriver;
+    case BuiltIn::Att: return BuiltInImage::AttDriver;
+    case BuiltIn::Pc3270: return BuiltInImage::Pc3270Driver;
+    case BuiltIn::Small: return BuiltInImage::SmallFont;
   }
-  size = 0;
-  return nullptr;
+  return BuiltInImage::CgaDriver;
 }
 
-// Flips one byte of a built-in image for the length of a run.
+// For the length of a run, the program registers a copy of a built-in image
+// with one byte flipped.
 class DamagedImage {
  public:
   explicit DamagedImage(std::optional<BuiltIn> image) {
     if (!image) return;
-    size_t size = 0;
-    bytes_ = ImageBytes(*image, size);
-    bytes_[DamagedOffset] ^= 0xFF;
+    image_ = ImageOf(*image);
+    const uint8_t* bytes = BuiltInImageBytes(image_);
+    copy_.assign(bytes, bytes + BuiltInImageSize(image_));
+    copy_[DamagedOffset] ^= 0xFF;
+    SubstituteBuiltInImage(image_, copy_.data());
   }
   ~DamagedImage() {
-    if (bytes_ != nullptr) bytes_[DamagedOffset] ^= 0xFF;
+    if (!copy_.empty()) SubstituteBuiltInImage(image_, nullptr);
   }
   DamagedImage(const DamagedImage&) = delete;
   DamagedImage& operator=(const DamagedImage&) = delete;
 
  private:
   static constexpr size_t DamagedOffset = 9;  // inside the name, covered by the checksum
-  uint8_t* bytes_ = nullptr;
+  BuiltInImage image_ = BuiltInImage::CgaDriver;
+  std::vector<uint8_t> copy_;
 };
 
 void SetUp(Pc& machine, const SimConfig& config) {
@@ -220,17 +185,6 @@ void SetUp(Pc& machine, const SimConfig& config) {
 }
 
 }  // namespace
-
-std::optional<Adapter> AdapterNamed(const std::string& name) {
-  static const std::map<std::string, Adapter> names = {
-      {"cga", Adapter::Cga},         {"mcga", Adapter::Mcga}, {"ega", Adapter::Ega},
-      {"ega64", Adapter::Ega64},     {"egamono", Adapter::EgaMono}, {"vga", Adapter::Vga},
-      {"herc", Adapter::Herc},       {"att", Adapter::Att},   {"pc3270", Adapter::Pc3270},
-      {"none", Adapter::None}};
-  auto found = names.find(name);
-  if (found == names.end()) return std::nullopt;
-  return found->second;
-}
 
 std::optional<BuiltIn> BuiltInNamed(const std::string& name) {
   static const std::map<std::string, BuiltIn> names = {
@@ -274,7 +228,7 @@ using namespace sim;
 
 // ---- machine.h ----------------------------------------------------------------
 
-DisplayHardware MachineDisplayHardware() { return HardwareOf(The().config.adapter); }
+DisplayHardware MachineDisplayHardware() { return hosted::HardwareOf(The().config.adapter); }
 
 bool MachineEnterGraphics(const VideoMode& mode) {
   Screen screen;

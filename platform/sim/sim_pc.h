@@ -11,12 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hosted/adapters.h"
 #include "platform/machine.h"
 
 namespace sim {
 
-enum class Adapter { Cga, Mcga, Ega, Ega64, EgaMono, Vga, Herc, Att, Pc3270, None };
-std::optional<Adapter> AdapterNamed(const std::string& name);
+// The adapters of the shared table (platform/hosted/adapters.h).
+using hosted::Adapter;
+using hosted::AdapterNamed;
 
 enum class BuiltIn { Cga, EgaVga, Herc, Att, Pc3270, Small };
 std::optional<BuiltIn> BuiltInNamed(const std::string& name);

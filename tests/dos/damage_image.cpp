@@ -1,11 +1,22 @@
-// Linked only into the test build VGDAMAGE.COM: damages the EGA/VGA driver
-// image before the program starts (a static constructor, run by the start-up),
-// as a broken copy of the program would carry it.
-#include "platform/graphics/images/images.h"
+// Linked only into the test build VGDAMAGE.COM: before the program starts (a
+// static constructor, run by the start-up) it has the program register a copy
+// of the EGA/VGA driver image with one byte flipped, as a broken copy of the
+// program would carry it.
+#include "platform/built_in_images.h"
 
 namespace {
+uint8_t copy[256];
+
 struct DamageImage {
-  DamageImage() { EgaVgaDriverImage.bytes[9] ^= 0xFF; }  // inside the name, under the checksum
+  DamageImage() {
+    const BuiltInImage image = BuiltInImage::EgaVgaDriver;
+    const uint8_t* bytes = BuiltInImageBytes(image);
+    const size_t size = BuiltInImageSize(image);
+    if (size > sizeof copy) return;  // no damage: the check then sees the program start
+    for (size_t i = 0; i < size; ++i) copy[i] = bytes[i];
+    copy[9] ^= 0xFF;  // inside the name, under the checksum
+    SubstituteBuiltInImage(image, copy);
+  }
 };
 DamageImage damage;
 }  // namespace

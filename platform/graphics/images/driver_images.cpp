@@ -58,8 +58,8 @@ constexpr ModeEntry Pc3270Modes[] = {{Pc3270Adapter, AdapterMode, 720, 350, 1, L
 
 }  // namespace
 
-constinit DriverImage CgaDriverImage = BuildDriverImage("CGA", CgaModes);
-constinit DriverImage EgaVgaDriverImage = BuildDriverImage("EGAVGA", EgaVgaModes);
-constinit DriverImage HercDriverImage = BuildDriverImage("HERC", HercModes);
-constinit DriverImage AttDriverImage = BuildDriverImage("ATT", AttModes);
-constinit DriverImage Pc3270DriverImage = BuildDriverImage("PC3270", Pc3270Modes);
+constexpr DriverImage CgaDriverImage = BuildDriverImage("CGA", CgaModes);
+constexpr DriverImage EgaVgaDriverImage = BuildDriverImage("EGAVGA", EgaVgaModes);
+constexpr DriverImage HercDriverImage = BuildDriverImage("HERC", HercModes);
+constexpr DriverImage AttDriverImage = BuildDriverImage("ATT", AttModes);
+constexpr DriverImage Pc3270DriverImage = BuildDriverImage("PC3270", Pc3270Modes);

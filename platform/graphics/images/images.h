@@ -1,7 +1,5 @@
 #pragma once
-// The driver and font images built into the program, as static data. They are
-// plain bytes (not const) because that is what a loaded image is; nothing in
-// the program writes them.
+// The driver and font images built into the program, as constant data.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,9 +13,9 @@ struct FontImage {
   uint8_t bytes[image_format::FontImageCapacity];
 };
 
-extern DriverImage CgaDriverImage;
-extern DriverImage EgaVgaDriverImage;
-extern DriverImage HercDriverImage;
-extern DriverImage AttDriverImage;
-extern DriverImage Pc3270DriverImage;
-extern FontImage SmallFontImage;
+extern const DriverImage CgaDriverImage;
+extern const DriverImage EgaVgaDriverImage;
+extern const DriverImage HercDriverImage;
+extern const DriverImage AttDriverImage;
+extern const DriverImage Pc3270DriverImage;
+extern const FontImage SmallFontImage;

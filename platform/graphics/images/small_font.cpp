@@ -110,4 +110,4 @@ constexpr GlyphOutline Glyphs[] = {
 
 }  // namespace
 
-constinit FontImage SmallFontImage = font_builder::BuildFontImage(SmallFont, image_format::SmallFontName, 6, 2, Glyphs);
+constexpr FontImage SmallFontImage = font_builder::BuildFontImage(SmallFont, image_format::SmallFontName, 6, 2, Glyphs);

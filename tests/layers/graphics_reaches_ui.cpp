@@ -1,0 +1,2 @@
+// As a file of the graphics layer: nothing below calls up.
+#include "ui/panel.h"
