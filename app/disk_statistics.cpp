@@ -18,20 +18,24 @@ void ShowFigures(int64_t size_bytes, int64_t free_bytes, int32_t used_percent,
   // Wrapping subtraction: only answers that contradict each other can overflow.
   const auto used_bytes =
       static_cast<int64_t>(static_cast<uint64_t>(size_bytes) - static_cast<uint64_t>(free_bytes));
-  const int16_t x = GetMaxX() / 2 - 80;
-  const int16_t y = GetMaxY() / 2;
+  const int16_t max_x = GetMaxX();
+  const int16_t max_y = GetMaxY();
+  const ScreenPoint size_at = FigureAt(max_x, max_y, 0);
+  const ScreenPoint used_at = FigureAt(max_x, max_y, 1);
+  const ScreenPoint free_at = FigureAt(max_x, max_y, 2);
   ClearResultPanel();
-  ShadowText(x, y - 40, FormatAmount(size_bytes, Str(" Disk Size.")), Raised);
-  ShadowText(x, y - 20, FormatAmount(used_bytes, Str(" bytes used.")), Raised);
-  ShadowText(x, y, FormatAmount(free_bytes, Str(" bytes free.")), Raised);
-  ShadowText(0, SideLabelTextY, FormatAmount(used_percent, Str("% used.")), Sunken);
-  ShadowText(meter_right - 140, SideLabelTextY, FormatAmount(free_percent, Str("% free.")), Sunken);
+  ShadowText(size_at.x, size_at.y, FormatAmount(size_bytes, Str(" Disk Size.")), Raised);
+  ShadowText(used_at.x, used_at.y, FormatAmount(used_bytes, Str(" bytes used.")), Raised);
+  ShadowText(free_at.x, free_at.y, FormatAmount(free_bytes, Str(" bytes free.")), Raised);
+  ShadowText(UsedLabelX, SideLabelTextY, FormatAmount(used_percent, Str("% used.")), Sunken);
+  ShadowText(meter_right - FreeLabelLeftOfMeterRight, SideLabelTextY,
+             FormatAmount(free_percent, Str("% free.")), Sunken);
 }
 
 void ShowMissingDisk(char drive_letter) {
   ClearResultPanel();
-  ShadowText(GetMaxX() / 2 - 110, GetMaxY() / 2 - 30, Str("Unformatted... or Missing Disk."),
-             Raised);
+  const ScreenPoint at = MissingDiskAt(GetMaxX(), GetMaxY());
+  ShadowText(at.x, at.y, Str("Unformatted... or Missing Disk."), Raised);
   ErrorBeep();
   DrawDriveRow(drive_letter);
 }

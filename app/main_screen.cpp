@@ -4,15 +4,11 @@
 #include "platform/graphics.h"
 #include "platform/notes.h"
 #include "ui/drive_row.h"
+#include "ui/colours.h"
 #include "ui/erasers.h"
 #include "ui/layout.h"
 #include "ui/panel.h"
 #include "ui/shadow_text.h"
-
-namespace {
-constexpr uint16_t Green = 2;
-constexpr uint16_t LightGrey = 7;
-}  // namespace
 
 char StartDriveLetter() {
   if (CommandLineParameterCount() == 0) return 'C';
@@ -27,16 +23,22 @@ void DrawFixedLayout(int32_t meter_right) {
   const int16_t max_x = GetMaxX();
   const int16_t max_y = GetMaxY();
   DrawPanel(0, 0, max_x, max_y, Raised);
-  DrawPanel(8, 8, max_x - 16, max_y - 16, Sunken);
-  DrawPanel(MeterLeft - 4, MeterTop - 4, meter_right - 22, 20, Sunken);
-  DrawPanel(20, max_y - 43, max_x - 40, 20, Raised);
-  ShadowText(45, max_y - 39, Str("Select Drive?...  Or Press Escape to Quit."), Raised);
+  DrawPanel(InnerWellInset, InnerWellInset, max_x - 2 * InnerWellInset, max_y - 2 * InnerWellInset,
+            Sunken);
+  // The meter frame's face is the track.
+  DrawPanel(MeterLeft - PanelFaceInset, MeterTop - PanelFaceInset,
+            meter_right - MeterLeft + 2 * PanelFaceInset, MeterBottom - MeterTop + 2 * PanelFaceInset,
+            Sunken);
+  DrawPanel(HintBarLeft, max_y - HintBarAboveMaxY, max_x - 2 * HintBarLeft, HintBarHeight, Raised);
+  ShadowText(HintTextX, max_y - HintTextAboveMaxY, Str("Select Drive?...  Or Press Escape to Quit."),
+             Raised);
 }
 
 void CheckDocumentation() {
   const ShortString found = SearchFile(Str("VOLGAUGE.DOC"), EnvironmentValue(Str("PATH")));
   if (found.length == 0)
-    ShadowText(GetMaxX() - 300, GetMaxY() - 39, Str("VOLGAUGE.DOC not found on PATH."), Raised);
+    ShadowText(GetMaxX() - NoticeLeftOfMaxX, GetMaxY() - HintTextAboveMaxY,
+               Str("VOLGAUGE.DOC not found on PATH."), Raised);
 }
 
 void DrawPassHead(char drive_letter, int32_t meter_right) {
@@ -50,8 +52,9 @@ void DrawPassHead(char drive_letter, int32_t meter_right) {
   ShortString label;
   Append(label, UpperCase(drive_letter));
   Append(label, ':');
-  ShadowText(15, MeterTop, label, Sunken);
-  ShadowText(GetMaxX() / 2 - 90, GetMaxY() / 2 - 30, Str("Working..........."), Raised);
+  ShadowText(DriveLabelAt.x, DriveLabelAt.y, label, Sunken);
+  const ScreenPoint working = WorkingAt(GetMaxX(), GetMaxY());
+  ShadowText(working.x, working.y, Str("Working..........."), Raised);
 }
 
 char ReadDriveKey() {

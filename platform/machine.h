@@ -111,8 +111,10 @@ bool MachineBreakPending();
 
 // ---- Speaker and clock --------------------------------------------------
 
-// Channel 2 of the timer as a square wave with `divisor` (1193181 Hz base);
-// `frequency_hz` is the request it came from.
+// The timer's input clock: channel 2 runs at TimerClockHz / divisor.
+constexpr uint32_t TimerClockHz = 1193181;
+// Channel 2 of the timer as a square wave with `divisor`; `frequency_hz` is
+// the request it came from.
 void MachineSpeakerOn(uint16_t frequency_hz, uint16_t divisor);
 void MachineSpeakerOff();
 void MachineDelay(uint16_t ms);

@@ -4,10 +4,14 @@
 #include "ui/layout.h"
 #include "ui/panel.h"
 
-void ClearResultPanel() { DrawPanel(GetMaxX() / 2 - 120, GetMaxY() / 2 - 55, 200, 80, Raised); }
+void ClearResultPanel() {
+  const ScreenPoint at = ResultPanelAt(GetMaxX(), GetMaxY());
+  DrawPanel(at.x, at.y, ResultPanelWidth, ResultPanelHeight, Raised);
+}
 
 void ClearSideLabels() {
-  Bar(14, SideLabelTop, 150, SideLabelBottom);
-  Bar(GetMaxX() - 180, SideLabelTop, GetMaxX() - 30, SideLabelBottom);
-  Bar(14, 20, 24, MeterBottom);
+  const int16_t max_x = GetMaxX();
+  Bar(UsedLabelEraseLeft, SideLabelTop, UsedLabelEraseRight, SideLabelBottom);
+  Bar(max_x - FreeLabelEraseLeftOfMaxX, SideLabelTop, max_x - MeterRightMargin, SideLabelBottom);
+  Bar(DriveLabelBox.left, DriveLabelBox.top, DriveLabelBox.right, DriveLabelBox.bottom);
 }

@@ -1,11 +1,10 @@
 #include "ui/panel.h"
 
 #include "platform/graphics.h"
+#include "ui/colours.h"
+#include "ui/layout.h"
 
 namespace {
-constexpr uint16_t Black = 0;
-constexpr uint16_t LightGrey = 7;
-constexpr uint16_t White = 15;
 
 // The bevel lines at insets 1 to 3 along the top, then along the left.
 void TopAndLeft(int16_t x, int16_t y, int16_t right, int16_t bottom) {
@@ -41,5 +40,5 @@ void DrawPanel(int16_t x, int16_t y, int16_t w, int16_t h, PanelStyle style) {
   Outline(x, y, right, bottom);
   Outline(x + 3, y + 3, right - 3, bottom - 3);
   SetFillStyle(SolidFill, LightGrey);
-  Bar(x + 4, y + 4, right - 4, bottom - 4);
+  Bar(x + PanelFaceInset, y + PanelFaceInset, right - PanelFaceInset, bottom - PanelFaceInset);
 }

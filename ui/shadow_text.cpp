@@ -1,13 +1,14 @@
 #include "ui/shadow_text.h"
 
 #include "platform/graphics.h"
+#include "ui/colours.h"
 
 void ShadowText(int16_t x, int16_t y, const ShortString& text, PanelStyle style) {
   const bool sunken = style == Sunken;
-  if (GetMaxColor() > 14) {
-    SetColor(sunken ? 15 : 0);
+  if (GetMaxColor() >= SixteenColourMax) {
+    SetColor(sunken ? White : Black);
     OutTextXY(x, y, text);
-    SetColor(sunken ? 0 : 15);
+    SetColor(sunken ? Black : White);
   }
   OutTextXY(x - 1, y - 1, text);
 }

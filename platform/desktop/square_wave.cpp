@@ -35,7 +35,7 @@ void SquareWave::Render(int16_t* out, int count) {
       out[i] = 0;
       continue;
     }
-    const double period = rate_hz_ * divisor_ / TimerClockHz;
+    const double period = rate_hz_ * divisor_ / static_cast<double>(TimerClockHz);
     const double t = std::fmod(static_cast<double>(cursor_ - on_since_), period);
     out[i] = t < period / 2 ? Amplitude : static_cast<int16_t>(-Amplitude);
   }

@@ -1,16 +1,17 @@
 #pragma once
 // The PC speaker as sound samples: channel 2 of the timer gives a square wave
-// at 1193181 / divisor Hz while the speaker is on. Changes are placed at
+// at TimerClockHz / divisor Hz (platform/machine.h) while the speaker is on. Changes are placed at
 // sample positions, so their rhythm does not depend on when the audio device
 // asks for its next buffer.
 #include <cstdint>
 #include <deque>
 
+#include "platform/machine.h"
+
 namespace desktop {
 
 class SquareWave {
  public:
-  static constexpr double TimerClockHz = 1193181.0;
   static constexpr int16_t Amplitude = 8000;
 
   explicit SquareWave(int rate_hz);

@@ -1,10 +1,6 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
-namespace {
-constexpr uint32_t TimerClockHz = 1193181;
-}
-
 void ToneOn(uint16_t frequency_hz) {
   // Lower frequencies would overflow the timer's 16-bit divisor.
   if (frequency_hz <= 18) return;

@@ -3,29 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/wide_division.h"
+
 namespace {
 
-// Shift-and-subtract: 64 steps, no division instruction wider than 32 bits.
+// The shared shift-and-subtract division; the core never divides by zero, but
+// a zero divisor still gets a defined answer here.
 uint64_t Divide(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
-  if (divisor == 0) {  // the core never divides by zero; answer something defined
-    if (remainder != nullptr) *remainder = 0;
-    return 0;
-  }
-  uint64_t quotient = 0;
   uint64_t rest = 0;
-  for (int bit = 63; bit >= 0; --bit) {
-    rest = (rest << 1) | ((dividend >> bit) & 1);
-    if (rest >= divisor) {
-      rest -= divisor;
-      quotient |= uint64_t{1} << bit;
-    }
-  }
+  bool capped = false;
+  const uint64_t quotient = divisor == 0 ? 0 : DivideWide({0, dividend}, divisor, rest, capped);
   if (remainder != nullptr) *remainder = rest;
   return quotient;
-}
-
-uint64_t Magnitude(int64_t value) {
-  return value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
 }
 
 // Truncating signed division, as C++ defines it: the remainder takes the
