@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/sim_fixture.h"
+#include "ui/colours.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -83,8 +85,9 @@ TEST(DiskStatistics, MissingDiskShowsMessageBeepsAndRedrawsTheRow) {
   EXPECT_EQ(selections_of_a, 3u);
   // The side labels stay erased and the track stays green.
   const sim::Screen& screen = record.screens.at(1);
-  EXPECT_EQ(screen.At(31, 28), 2);
-  for (int x = 14; x <= 150; ++x) EXPECT_EQ(screen.At(x, 50), 7) << x;
+  EXPECT_EQ(screen.At(MeterLeft + 1, 28), Green);
+  for (int x = UsedLabelEraseLeft; x <= UsedLabelEraseRight; ++x)
+    EXPECT_EQ(screen.At(x, SideLabelTextY), LightGrey) << x;
 }
 
 TEST(DiskStatistics, AtSignShowsTheLastDriveOfTheRow) {

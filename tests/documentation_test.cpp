@@ -4,12 +4,17 @@
 #include <string>
 
 #include "tests/sim_fixture.h"
+#include "ui/colours.h"
+#include "ui/layout.h"
 
 namespace {
 
+// The notice's text on a 640x480 screen, one pixel up and left of its place.
 bool NoticeShown(const std::string& pc) {
   const auto record = test::Run(pc + " --drive C=100,50 --keys Esc");
-  return !test::DrawsStartingWith(record, "text 338 439 ").empty();
+  const std::string notice = "text " + std::to_string(639 - NoticeLeftOfMaxX - 1) + " " +
+                             std::to_string(479 - HintTextAboveMaxY - 1) + " ";
+  return !test::DrawsStartingWith(record, notice).empty();
 }
 
 TEST(Documentation, NoticeOnlyWhenTheFileIsFoundNowhere) {
@@ -41,7 +46,7 @@ TEST(Documentation, NoticeEndsInsideTheHintBar) {
   const sim::Screen& screen = record.screens.at(0);
   // The hint bar's face runs to x = 615; right of the notice it stays grey.
   for (int y = 440; y <= 452; ++y)
-    for (int x = 600; x <= 615; ++x) ASSERT_EQ(screen.At(x, y), 7) << x << "," << y;
+    for (int x = 600; x <= 615; ++x) ASSERT_EQ(screen.At(x, y), LightGrey) << x << "," << y;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "tests/sim_fixture.h"
+#include "ui/colours.h"
 #include "ui/drive_row.h"
+#include "ui/layout.h"
 #include "ui/panel.h"
 #include "ui/shadow_text.h"
 
@@ -17,12 +19,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The labels drawn by a row on a 640x480 screen (the text itself, not its
-// offset copy), with their style told by the text's colour: 15 raised, 0 sunken.
+// The labels drawn by a row on a 640x480 screen (the text itself, one pixel up
+// from the label's place, not its offset copy), with their style told by the
+// text's colour: 15 raised, 0 sunken.
 Lines Buttons(const sim::SimRecord& record) {
+  const std::string row = " " + std::to_string(479 - DriveRowAboveBottom - 1) + " ";
   Lines buttons;
   for (const auto& text : test::DrawsStartingWith(record, "text "))
-    if (text.find(" 413 ") != std::string::npos) buttons.push_back(text);
+    if (text.find(row) != std::string::npos) buttons.push_back(text);
   return buttons;
 }
 
@@ -48,9 +52,9 @@ TEST(DriveRow, OneDisketteDriveAndDrivesACD) {
   EXPECT_EQ(current, 'D');
   // Button squares: A: from (43, 409) to (63, 429).
   const sim::Screen& screen = *record.last_graphics;
-  EXPECT_EQ(screen.At(43, 409), 0);
-  EXPECT_EQ(screen.At(63, 429), 0);
-  EXPECT_EQ(screen.At(70, 414), 0);  // nothing at B:'s place
+  EXPECT_EQ(screen.At(43, 409), Black);
+  EXPECT_EQ(screen.At(63, 429), Black);
+  EXPECT_EQ(screen.At(70, 414), Black);  // nothing at B:'s place
 }
 
 TEST(DriveRow, WhichLetterIsSunken) {
@@ -97,30 +101,30 @@ TEST(DriveRow, RowEndsWithZAndNothingRightOf563) {
     DrawDriveRow('z');
   });
   const sim::Screen& screen = *record.last_graphics;
-  EXPECT_EQ(screen.At(563, 429), 0);  // Z:'s outline
+  EXPECT_EQ(screen.At(563, 429), Black);  // Z:'s outline
   for (int y = 0; y < screen.height; ++y)
-    for (int x = 564; x < screen.width; ++x) ASSERT_EQ(screen.At(x, y), 0) << x << "," << y;
+    for (int x = 564; x < screen.width; ++x) ASSERT_EQ(screen.At(x, y), Black) << x << "," << y;
 }
 
 TEST(Panel, BevelsAndFaceByStyle) {
-  // On a 16-colour screen: outline 0, highlight and shadow by style, face 7.
+  // On a 16-colour screen: black outline, highlight and shadow by style, grey face.
   for (PanelStyle style : {Raised, Sunken, PanelStyle{7}}) {
     const auto record = test::RunRoutine("", [&] {
       StartGraphics();
       DrawPanel(100, 100, 20, 10, style);
     });
     const sim::Screen& s = *record.last_graphics;
-    const uint8_t light = style == Sunken ? 0 : 15;
-    const uint8_t dark = style == Sunken ? 15 : 0;
-    EXPECT_EQ(s.At(100, 100), 0);
+    const uint8_t light = style == Sunken ? Black : White;
+    const uint8_t dark = style == Sunken ? White : Black;
+    EXPECT_EQ(s.At(100, 100), Black);
     EXPECT_EQ(s.At(110, 101), light);  // top bevel
     EXPECT_EQ(s.At(102, 105), light);  // left bevel
     EXPECT_EQ(s.At(110, 109), dark);   // bottom bevel
     EXPECT_EQ(s.At(118, 105), dark);   // right bevel
     EXPECT_EQ(s.At(119, 101), dark);   // the shadow lies on top at the corners
-    EXPECT_EQ(s.At(103, 105), 0);      // inner outline
-    EXPECT_EQ(s.At(110, 105), 7);      // face
-    EXPECT_EQ(s.At(121, 105), 0);      // nothing outside
+    EXPECT_EQ(s.At(103, 105), Black);      // inner outline
+    EXPECT_EQ(s.At(110, 105), LightGrey);  // face
+    EXPECT_EQ(s.At(121, 105), Black);      // nothing outside
   }
 }
 
@@ -130,10 +134,10 @@ TEST(Panel, WholeScreenPanelHasItsOutlineOnTheBorder) {
     DrawPanel(0, 0, GetMaxX(), GetMaxY(), Raised);
   });
   const sim::Screen& s = *record.last_graphics;
-  EXPECT_EQ(s.At(639, 479), 0);
-  EXPECT_EQ(s.At(320, 1), 15);
-  EXPECT_EQ(s.At(638, 240), 0);
-  EXPECT_EQ(s.At(320, 240), 7);
+  EXPECT_EQ(s.At(639, 479), Black);
+  EXPECT_EQ(s.At(320, 1), White);
+  EXPECT_EQ(s.At(638, 240), Black);
+  EXPECT_EQ(s.At(320, 240), LightGrey);
 }
 
 TEST(ShadowText, CopyOnlyOnSixteenColours) {

@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "tests/sim_fixture.h"
+#include "ui/layout.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// The drive label of every pass, in order (the text at (14, 21), in the box left of the meter).
+// The drive label of every pass, in order (its text, one pixel up and left of
+// its place in the box left of the meter).
 Lines PassLabels(const sim::SimRecord& record) {
+  const std::string label = "text " + std::to_string(DriveLabelAt.x - 1) + " " +
+                            std::to_string(DriveLabelAt.y - 1) + " ";
   Lines labels;
-  for (const auto& line : test::DrawsStartingWith(record, "text 14 21 "))
+  for (const auto& line : test::DrawsStartingWith(record, label))
     labels.push_back(line.substr(line.find('"') + 1, line.size() - line.find('"') - 2));
   return labels;
 }

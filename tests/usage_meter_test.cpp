@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/usage_meter.h"
 #include "tests/sim_fixture.h"
+#include "ui/colours.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -15,15 +18,21 @@ struct Fill {
   std::string colour;
 };
 
+// The bars drawn from the meter's left end ("bar 30 22 ").
+std::vector<std::string> MeterBars(const sim::SimRecord& record) {
+  return test::DrawsStartingWith(
+      record, "bar " + std::to_string(MeterLeft) + " " + std::to_string(MeterTop) + " ");
+}
+
 // A drive of 100 bytes with `used` bytes used shows exactly `used` per cent.
 Fill FillFor(const std::string& adapter, int used) {
   const auto record = test::Run("--adapter " + adapter + " --drive C=100," +
                                 std::to_string(100 - used) + " --keys Esc");
   Fill fill;
-  for (const auto& bar : test::DrawsStartingWith(record, "bar 30 22 ")) {
+  for (const auto& bar : MeterBars(record)) {
     int x1, y1, x2, y2, colour;
     sscanf(bar.c_str(), "bar %d %d %d %d %d", &x1, &y1, &x2, &y2, &colour);
-    if (colour == 2 || colour == 7) continue;  // the track and the meter frame's face
+    if (colour == Green || colour == LightGrey) continue;  // the track and the meter frame's face
     fill.right_end = x2;
     fill.colour = std::to_string(colour);
     ++fill.steps;
@@ -79,7 +88,7 @@ TEST(UsageMeter, RedOnSixteenColoursBlackElsewhere) {
 TEST(UsageMeter, ShareAbove100FillsNoFurtherThan100) {
   // The answers change between the queries: the used share comes out at 200.
   const auto record = test::Run("--drive C=100,-100/100,0 --keys Esc");
-  const auto bars = test::DrawsStartingWith(record, "bar 30 22 ");
+  const auto bars = MeterBars(record);
   ASSERT_FALSE(bars.empty());
   EXPECT_EQ(bars.back(), "bar 30 22 608 34 4");
   EXPECT_EQ(test::SoundCount(record, "on 680"), 290u);
@@ -88,8 +97,8 @@ TEST(UsageMeter, ShareAbove100FillsNoFurtherThan100) {
 TEST(UsageMeter, LastColumnOfTheTrackStaysGreen) {
   const auto record = test::Run("--drive C=100,0 --keys Esc");
   const sim::Screen& screen = record.screens.at(0);
-  EXPECT_EQ(screen.At(608, 28), 4);
-  EXPECT_EQ(screen.At(609, 28), 2);
+  EXPECT_EQ(screen.At(608, 28), Red);
+  EXPECT_EQ(screen.At(609, 28), Green);
 }
 
 TEST(UsageMeter, ExtremeSharesGiveNoOverflow) {
