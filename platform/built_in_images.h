@@ -8,6 +8,10 @@
 
 #include "platform/graphics.h"
 
+// A byte of every image under its checksum (in the driver's or font's name):
+// a copy with this byte flipped is refused at registration.
+constexpr size_t ByteUnderChecksum = 9;
+
 // The image as built in, and its size in bytes.
 const uint8_t* BuiltInImageBytes(BuiltInImage image);
 size_t BuiltInImageSize(BuiltInImage image);

@@ -1,35 +1,13 @@
 // Entering and leaving graphics mode, the result code and the mode's extent.
 #include "platform/graphics.h"
 #include "platform/graphics/detection.h"
+#include "platform/graphics/driver_files.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/graphics/image_format.h"
 
 namespace f = image_format;
 
 namespace {
-
-// The stem of the driver file that serves `adapter`: the names of the
-// registration table.
-const char* DriverFileStem(int16_t adapter) {
-  switch (adapter) {
-    case CgaAdapter:
-    case McgaAdapter:
-      return "CGA";
-    case EgaAdapter:
-    case Ega200Adapter:
-    case EgaMonoAdapter:
-    case VgaAdapter:
-      return "EGAVGA";
-    case HerculesAdapter:
-      return "HERC";
-    case AttAdapter:
-      return "ATT";
-    case Pc3270Adapter:
-      return "PC3270";
-    default:
-      return "";
-  }
-}
 
 // The mode entry for (adapter, mode) in a registered image, or nullptr; sets
 // `adapter_known` when some registered image serves the adapter at all.

@@ -147,7 +147,7 @@ class DamagedImage {
     image_ = ImageOf(*image);
     const uint8_t* bytes = BuiltInImageBytes(image_);
     copy_.assign(bytes, bytes + BuiltInImageSize(image_));
-    copy_[DamagedOffset] ^= 0xFF;
+    copy_[ByteUnderChecksum] ^= 0xFF;
     SubstituteBuiltInImage(image_, copy_.data());
   }
   ~DamagedImage() {
@@ -157,7 +157,6 @@ class DamagedImage {
   DamagedImage& operator=(const DamagedImage&) = delete;
 
  private:
-  static constexpr size_t DamagedOffset = 9;  // inside the name, covered by the checksum
   BuiltInImage image_ = BuiltInImage::CgaDriver;
   std::vector<uint8_t> copy_;
 };

@@ -14,7 +14,7 @@ struct DamageImage {
     const size_t size = BuiltInImageSize(image);
     if (size > sizeof copy) return;  // no damage: the check then sees the program start
     for (size_t i = 0; i < size; ++i) copy[i] = bytes[i];
-    copy[9] ^= 0xFF;  // inside the name, under the checksum
+    copy[ByteUnderChecksum] ^= 0xFF;
     SubstituteBuiltInImage(image, copy);
   }
 };

@@ -5,6 +5,11 @@
 
 namespace {
 
+namespace f = image_format;
+static_assert(ByteUnderChecksum >= f::DriverNameOffset &&
+              ByteUnderChecksum < f::DriverNameOffset + f::DriverNameSize);
+static_assert(ByteUnderChecksum >= f::FontNameOffset && ByteUnderChecksum < f::FontNameOffset + 4);
+
 constexpr size_t ImageCount = 6;
 // A machine's copies in place of the built-in images; none unless it asks.
 const void* substitutes[ImageCount] = {};

@@ -1,6 +1,7 @@
 // The five built-in drivers: which adapters each one serves and
 // the geometry, colours and memory layout of every mode.
 #include "platform/graphics.h"
+#include "platform/graphics/driver_files.h"
 #include "platform/graphics/images/images.h"
 #include "platform/machine.h"
 
@@ -15,10 +16,12 @@ struct ModeEntry {
   VideoLayout layout;
 };
 
+// The image's name is the stem of the driver file that serves its adapters.
 template <size_t N>
-constexpr DriverImage BuildDriverImage(const char* name, const ModeEntry (&modes)[N]) {
+constexpr DriverImage BuildDriverImage(const ModeEntry (&modes)[N]) {
   namespace f = image_format;
   static_assert(N <= f::MaxDriverModes);
+  const char* name = DriverFileStem(modes[0].adapter);
   DriverImage image{};
   uint8_t* b = image.bytes;
   b[0] = 'V', b[1] = 'G', b[2] = 'D', b[3] = 'R', b[4] = f::Version;
@@ -58,8 +61,8 @@ constexpr ModeEntry Pc3270Modes[] = {{Pc3270Adapter, AdapterMode, 720, 350, 1, L
 
 }  // namespace
 
-constexpr DriverImage CgaDriverImage = BuildDriverImage("CGA", CgaModes);
-constexpr DriverImage EgaVgaDriverImage = BuildDriverImage("EGAVGA", EgaVgaModes);
-constexpr DriverImage HercDriverImage = BuildDriverImage("HERC", HercModes);
-constexpr DriverImage AttDriverImage = BuildDriverImage("ATT", AttModes);
-constexpr DriverImage Pc3270DriverImage = BuildDriverImage("PC3270", Pc3270Modes);
+constexpr DriverImage CgaDriverImage = BuildDriverImage(CgaModes);
+constexpr DriverImage EgaVgaDriverImage = BuildDriverImage(EgaVgaModes);
+constexpr DriverImage HercDriverImage = BuildDriverImage(HercModes);
+constexpr DriverImage AttDriverImage = BuildDriverImage(AttModes);
+constexpr DriverImage Pc3270DriverImage = BuildDriverImage(Pc3270Modes);
