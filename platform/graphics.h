@@ -14,8 +14,8 @@ constexpr int16_t Detect = 0;
 enum GraphicsAdapter : int16_t {
   CgaAdapter = 1,       // 640 x 200, 2 colours
   McgaAdapter = 2,      // 640 x 480, 2 colours
-  EgaAdapter = 3,       // colour monitor, more than 64 KB, usual switches: 640 x 350, 16 colours
-  Ega200Adapter = 4,    // colour monitor, 64 KB or switches 0, 1, 6, 7: 640 x 200, 16 colours
+  EgaAdapter = 3,       // colour, more than 64 KB, switches not 0, 1, 6, 7: 640 x 350, 16 colours
+  Ega200Adapter = 4,    // colour, 64 KB or switches 0, 1, 6, 7: 640 x 200, 16 colours
   EgaMonoAdapter = 5,   // monochrome monitor: 640 x 350, 4 colours
   VgaAdapter = 6,       // 640 x 480, 16 colours
   HerculesAdapter = 7,  // 720 x 348, 2 colours
