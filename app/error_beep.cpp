@@ -2,12 +2,19 @@
 
 #include "platform/dos.h"
 
+namespace {
+constexpr uint16_t LowToneHz = 140;
+constexpr uint16_t HighToneHz = 280;
+constexpr uint16_t ToneMs = 40;
+constexpr uint16_t PauseMs = 20;
+}  // namespace
+
 void ErrorBeep() {
-  ToneOn(140);
-  Delay(40);
+  ToneOn(LowToneHz);
+  Delay(ToneMs);
   ToneOff();
-  Delay(20);
-  ToneOn(280);
-  Delay(40);
+  Delay(PauseMs);
+  ToneOn(HighToneHz);
+  Delay(ToneMs);
   ToneOff();
 }
