@@ -1,6 +1,6 @@
 #include "platform/desktop/settings.h"
 
-#include <map>
+#include "platform/hosted/adapters.h"
 
 namespace desktop {
 
@@ -19,7 +19,8 @@ Settings:
 )" + drives_setting;
 }
 
-const char* const VersionText = "volgauge 1.0\n";
+// VOLGAUGE_VERSION comes from the project's version in the top CMakeLists.txt.
+const char* const VersionText = "volgauge " VOLGAUGE_VERSION "\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
@@ -42,27 +43,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 }
 
 std::optional<DisplayHardware> AdapterHardware(const std::string& name, std::string& error) {
-  // The same hardware as volgauge-sim's adapters of the same names.
-  static const std::map<std::string, DisplayHardware> adapters = {
-      {"cga", {DisplayKind::Cga, 0, 0, false}},
-      {"att", {DisplayKind::Cga, 0, 0, false}},  // answers every probe as a CGA would
-      {"mcga", {DisplayKind::Mcga, 0, 0, false}},
-      {"ega", {DisplayKind::Ega, 256, 9, false}},
-      {"ega64", {DisplayKind::Ega, 64, 9, false}},
-      {"egamono", {DisplayKind::Ega, 256, 11, true}},
-      {"vga", {DisplayKind::Vga, 0, 0, false}},
-      {"herc", {DisplayKind::Hercules, 0, 0, false}},
-      {"pc3270", {DisplayKind::Pc3270, 0, 0, false}},
-      {"none", {DisplayKind::None, 0, 0, false}},
-  };
-  if (name.empty()) return adapters.at("vga");
-  auto found = adapters.find(name);
-  if (found == adapters.end()) {
-    error = "VOLGAUGE_ADAPTER='" + name +
-            "' names no adapter (cga mcga ega ega64 egamono vga herc att pc3270 none)";
+  // The table volgauge-sim's --adapter reads too.
+  if (name.empty()) return hosted::HardwareOf(hosted::Adapter::Vga);
+  const auto adapter = hosted::AdapterNamed(name);
+  if (!adapter) {
+    error = "VOLGAUGE_ADAPTER='" + name + "' names no adapter (" + hosted::AdapterNames() + ")";
     return std::nullopt;
   }
-  return found->second;
+  return hosted::HardwareOf(*adapter);
 }
 
 }  // namespace desktop

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/desktop/short_text.h"
+#include "platform/hosted/short_text.h"
 #include "platform/desktop/title.h"
 #include "platform/desktop/windowed_screen.h"
 #include "platform/windows/console.h"
@@ -21,8 +21,8 @@
 namespace windows {
 namespace {
 
-using desktop::ToShort;
-using desktop::ToStd;
+using hosted::ToShort;
+using hosted::ToStd;
 
 struct Machine {
   WindowsSetup setup;

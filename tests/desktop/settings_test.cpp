@@ -10,7 +10,7 @@ TEST(DesktopSettings, TheUsageNamesTheProgramAndTakesTheMachinesDriveLines) {
   EXPECT_NE(text.find("\n  --drives    what it prints\nKeys:"), std::string::npos);
   EXPECT_NE(text.find("VOLGAUGE_ADAPTER"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 17), "  DRIVES    here\n");
-  EXPECT_EQ(std::string(desktop::VersionText), "volgauge 1.0\n");
+  EXPECT_EQ(std::string(desktop::VersionText), "volgauge " VOLGAUGE_VERSION "\n");
 }
 
 TEST(DesktopSettings, DrivesIsAnOptionLikeHelpAndVersion) {
