@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/graphics/palette.h"
@@ -17,20 +19,22 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 }  // namespace
 
-bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& error) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// libpng reports a failure by jumping back here, without printing it.
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+// Encodes the screen into the open file; false when libpng gave up (a write
+// that failed among them).
+bool Encode(FILE* file, const Screen& screen) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot encode " + path;
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, screen.width, screen.height, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const int colours = PaletteSize(screen.layout);
@@ -46,6 +50,28 @@ bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& 
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+}  // namespace
+
+bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& error) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  bool written = Encode(file, screen);
+  int reason = written ? 0 : errno;
+  // The last bytes reach the disk only now: a full disk shows here.
+  if (std::fflush(file) != 0 && written) written = false, reason = errno;
+  if (std::ferror(file) && written) written = false, reason = errno;
+  if (std::fclose(file) != 0 && written) written = false, reason = errno;
+  if (!written) {
+    std::remove(path.c_str());  // a cut-off picture would pass for a screen
+    error = "cannot write " + path + ": " + std::strerror(reason != 0 ? reason : EIO);
+  }
+  return written;
 }
 
 bool ReadScreenPng(const std::string& path, Screen& screen, std::string& error) {

@@ -1,32 +1,47 @@
 #include "platform/sim/runner_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 namespace sim {
 
 const char* const RunnerUsage = R"(usage: volgauge-sim [OPTION]... [-- PROGRAM-ARGUMENT...]
 Runs the program on a simulated PC and writes what a person would have seen and heard.
+Each option but --drive, --unplug, --dir, --file and --env may be given once.
   --adapter NAME      the display hardware: cga mcga ega ega64 egamono vga herc att pc3270 none
                       (default vga; ega = colour EGA with more than 64 KB, ega64 = 64 KB,
                       egamono = EGA on a monochrome monitor; att = AT&T 400-line hardware, which
                       detection sees as CGA; none = no adapter)
-  --equipment WORD    BIOS equipment word, decimal or 0x hex (default 0)
-  --drive L=S,F[/S,F]...   drive L (A to Z) exists; its k-th size query answers S of the k-th pair
-                      and its k-th free query F of the k-th pair, the last pair repeating
-                      (signed 64-bit decimals); repeatable
+  --equipment WORD    BIOS equipment word, 0 to 65535 in decimal or 0x and hex digits (default 0)
+  --drive L=S,F[/S,F]...   drive L (a letter A to Z, either case) exists; its k-th size query
+                      answers S of the k-th pair and its k-th free query F of the k-th pair, the
+                      last pair repeating (signed 64-bit decimals); once for each letter
   --drive L=notready  drive L exists (DOS accepts the letter) but every size and free query gives -1
+  --unplug L=N        drive L, given by --drive or --cwd, is taken away when key read N (1, 2, ...
+                      in decimal) begins: from then on DOS no longer accepts its letter
   --cwd PATH          the current drive and its current directory at start, e.g. C:\UTIL
                       (default C:\); the directories of PATH exist; the drive exists (and
                       answers -1 unless a --drive gives it figures)
   --dir PATH          a directory that exists (repeatable); drive roots always exist
   --file PATH         a file that exists (repeatable); DOS names match without regard to case
-  --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"
+                      PATH, as DOS holds it: a drive letter, ":\" and names separated by "\",
+                      each of 1 to 8 characters with an optional "." and 1 to 3 more (letters,
+                      digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~); at most
+                      66 characters in all for --cwd and --dir, 79 for --file
+  --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
+                      is not empty, the entry at most 255 characters
   --keys TOKENS       the keys pressed, in order, separated by blanks: one character stands for itself;
                       Esc Enter Tab Backspace Space; F1 to F10, Up Down Left Right Home End PgUp PgDn
-                      Ins Del (keys without a character); Break (Ctrl-Break); 0xNN (character code NN);
-                      scan:NN (a key without a character whose scan code is NN)
+                      Ins Del (keys without a character); Break (Ctrl-Break); 0xNN (character code NN,
+                      one or two hex digits); scan:NN (a key without a character whose scan code is
+                      NN, 0 to 255 in decimal); click:X,Y (a click at pixel X,Y of the emulated
+                      mode's screen, 0 to 32767 in decimal: at the key read it is the key of the
+                      drive button it hits; a click that hits none is passed over and the next
+                      token is read)
   --damage IMAGE      damage one built-in image before start: cga egavga herc att pc3270 small
   --screens PREFIX    at every key read, write the screen as PREFIX-N.png, N = 1, 2, ... :
                       8-bit palette PNG at the mode's own resolution whose pixel values are the
@@ -37,58 +52,161 @@ Runs the program on a simulated PC and writes what a person would have seen and 
                       (in TEXT, \" \\ and \xNN for codes outside 32 to 126)
   --dos-log FILE      drive and directory services, one a line: "size D -> N", "free D -> N",
                       "chdir TEXT -> RESULT", "getdir -> TEXT" (D is the drive byte in decimal)
+  --timeline FILE     all of these and the key reads, one a line, in the order they happened:
+                      "draw " and a --draw-log line; "dos " and a --dos-log line; "sound on HZ
+                      DIVISOR" (the divisor written to the timer), "sound off", "sound delay MS";
+                      "key read N" (the program reads a key; screen N is the one it shows), then
+                      "key press CHAR SCAN" (codes in decimal), "key break", "key click X,Y -> CHAR",
+                      "key click X,Y missed", or "key ran out"
   --help              this text
+PROGRAM-ARGUMENTs: the program's command line, at most 126 characters when joined by blanks.
 stdout: the program's console text, exactly as written
 stderr: last line "exit=CODE drive=L dir=PATH": exit code, current drive and its directory at the end
 exit status: the program's exit code; 3 (with a message) when the keys run out at a key read;
-             2 with a clear message for a bad argument
+             2 with a one-line message for a bad argument (before the program starts), or for an
+             output file that cannot be written (each is opened before the run; a write that
+             fails later, a full disk too, names the file)
 )";
 
 namespace {
 
+// Decimal digits, a leading "-" only where the type is signed; nothing else.
 template <typename Number>
-bool ParseNumber(const std::string& text, Number& value, int base = 10) {
+bool ParseDecimal(const std::string& text, Number& value) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (base == 16 || (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))) {
-    if (base != 16) first += 2;
-    base = 16;
-  }
-  if (first == last) return false;
-  auto [end, error] = std::from_chars(first, last, value, base);
+  if (first == last || text[0] == '+') return false;
+  auto [end, error] = std::from_chars(first, last, value, 10);
   return error == std::errc() && end == last;
+}
+
+// Hex digits only (the "0x" already taken off).
+template <typename Number>
+bool ParseHex(const std::string& digits, Number& value) {
+  if (digits.empty() || digits[0] == '-' || digits[0] == '+') return false;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
+bool HasPrefix(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// "C" or "c" for drive C:; 0 for anything else.
+char DriveLetterOf(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? c : 0;
+}
+
+bool IsDosNameCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 128) return true;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// One name of a path: 1 to 8 characters, optionally "." and 1 to 3 more.
+bool IsDosName(std::string_view name) {
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos && (extension.empty() || extension.size() > 3)) return false;
+  for (std::string_view part : {base, extension})
+    for (char c : part)
+      if (!IsDosNameCharacter(c)) return false;
+  return true;
+}
+
+// A path as DOS holds it: "L:\" and names separated by single "\"; checked in
+// one pass over at most `max_length` characters.
+bool CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
+                  bool needs_name, std::string& error) {
+  const std::string bad = "bad " + option + " '" + (path.size() > 80 ? path.substr(0, 80) + "..." : path) + "': ";
+  if (path.size() > max_length)
+    return error = bad + std::to_string(path.size()) + " characters, DOS allows " +
+                   std::to_string(max_length),
+           false;
+  if (path.size() < 3 || DriveLetterOf(path[0]) == 0 || path[1] != ':' || path[2] != '\\')
+    return error = bad + "expected a drive letter A to Z, \":\\\" and names, like C:\\UTIL", false;
+  const std::string_view names = std::string_view(path).substr(3);
+  if (names.empty()) {
+    if (needs_name) return error = bad + "a file needs a name after the drive", false;
+    return true;
+  }
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(names.find('\\', start), names.size());
+    if (!IsDosName(names.substr(start, end - start)))
+      return error = bad + "each name is 1 to 8 characters, an optional \".\" and 1 to 3 more, "
+                           "of letters, digits and !#$%&'()-@^_`{}~",
+             false;
+    if (end == names.size()) return true;
+    start = end + 1;
+  }
 }
 
 bool ParseDrive(const std::string& text, SimConfig& config, std::string& error) {
   const std::string bad = "bad --drive '" + text + "': ";
   if (text.size() < 3 || text[1] != '=') return error = bad + "expected L=S,F or L=notready", false;
-  char letter = text[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter < 'A' || letter > 'Z') return error = bad + "the drive letter must be A to Z", false;
+  const char letter = DriveLetterOf(text[0]);
+  if (letter == 0) return error = bad + "the drive letter must be A to Z", false;
+  if (config.drives.count(letter))
+    return error = bad + "drive " + letter + ": is already given", false;
   const std::string value = text.substr(2);
   SimDrive drive;
   if (value == "notready") {
     drive.ready = false;
   } else {
-    std::stringstream pairs(value);
-    std::string pair;
-    while (std::getline(pairs, pair, '/')) {
+    // Exactly PAIR, PAIR/PAIR, ...: no empty pair before, between or after.
+    size_t start = 0;
+    for (;;) {
+      const size_t slash = std::min(value.find('/', start), value.size());
+      const std::string pair = value.substr(start, slash - start);
       const size_t comma = pair.find(',');
       int64_t size = 0, free = 0;
-      if (comma == std::string::npos || !ParseNumber(pair.substr(0, comma), size) ||
-          !ParseNumber(pair.substr(comma + 1), free))
-        return error = bad + "each pair is SIZE,FREE in signed 64-bit decimals", false;
+      if (comma == std::string::npos || !ParseDecimal(pair.substr(0, comma), size) ||
+          !ParseDecimal(pair.substr(comma + 1), free))
+        return error = bad + "each pair is SIZE,FREE in signed 64-bit decimals, pairs joined by /",
+               false;
       drive.answers.emplace_back(size, free);
+      if (slash == value.size()) break;
+      start = slash + 1;
     }
-    if (drive.answers.empty()) return error = bad + "no SIZE,FREE pair", false;
   }
   config.drives[letter] = drive;
   return true;
 }
 
+bool ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs,
+                 std::string& error) {
+  const std::string bad = "bad --unplug '" + text + "': ";
+  size_t read = 0;
+  const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : 0;
+  if (letter == 0 || !ParseDecimal(text.substr(2), read) || read == 0)
+    return error = bad + "expected L=N, a drive letter and a key read from 1 in decimal", false;
+  for (const auto& [known, at] : unplugs)
+    if (known == letter) return error = bad + "drive " + letter + ": is already unplugged", false;
+  unplugs.emplace_back(letter, read);
+  return true;
+}
+
+bool ParseEnvironmentEntry(const std::string& value, std::string& error) {
+  const size_t equals = value.find('=');
+  const std::string bad = "bad --env '" + value.substr(0, 80) + "': ";
+  if (equals == std::string::npos) return error = bad + "expected NAME=VALUE", false;
+  if (equals == 0) return error = bad + "the NAME before \"=\" is empty", false;
+  if (value.size() > MaxEnvironmentEntry)
+    return error = bad + std::to_string(value.size()) + " characters, at most " +
+                   std::to_string(MaxEnvironmentEntry),
+           false;
+  return true;
+}
+
 }  // namespace
 
-std::optional<KeyPress> KeyFromToken(const std::string& token) {
+std::optional<SimKey> KeyFromToken(const std::string& token) {
   static const std::map<std::string, KeyPress> named = {
       {"Esc", {27, 1, false}},      {"Enter", {13, 28, false}}, {"Tab", {9, 15, false}},
       {"Backspace", {8, 14, false}}, {"Space", {32, 57, false}}, {"F1", {0, 59, false}},
@@ -99,22 +217,45 @@ std::optional<KeyPress> KeyFromToken(const std::string& token) {
       {"Left", {0, 75, false}},     {"Right", {0, 77, false}},  {"End", {0, 79, false}},
       {"Down", {0, 80, false}},     {"PgDn", {0, 81, false}},   {"Ins", {0, 82, false}},
       {"Del", {0, 83, false}},      {"Break", {0, 0, true}}};
-  if (token.size() == 1) return KeyPress{static_cast<uint8_t>(token[0]), 0, false};
-  if (auto found = named.find(token); found != named.end()) return found->second;
+  SimKey key;
+  if (token.size() == 1) {
+    key.press = {static_cast<uint8_t>(token[0]), 0, false};
+    return key;
+  }
+  if (auto found = named.find(token); found != named.end()) {
+    key.press = found->second;
+    return key;
+  }
   uint8_t code = 0;
-  if (token.rfind("0x", 0) == 0 && ParseNumber(token.substr(2), code, 16))
-    return KeyPress{code, 0, false};
-  if (token.rfind("scan:", 0) == 0 && ParseNumber(token.substr(5), code))
-    return KeyPress{0, code, false};
+  if (HasPrefix(token, "0x") && token.size() <= 4 && ParseHex(token.substr(2), code)) {
+    key.press = {code, 0, false};
+    return key;
+  }
+  if (HasPrefix(token, "scan:") && ParseDecimal(token.substr(5), code)) {
+    key.press = {0, code, false};
+    return key;
+  }
+  if (HasPrefix(token, "click:")) {
+    const std::string at = token.substr(6);
+    const size_t comma = at.find(',');
+    int16_t x = -1, y = -1;
+    if (comma == std::string::npos || !ParseDecimal(at.substr(0, comma), x) ||
+        !ParseDecimal(at.substr(comma + 1), y) || x < 0 || y < 0)
+      return std::nullopt;
+    key.click = true;
+    key.x = x;
+    key.y = y;
+    return key;
+  }
   return std::nullopt;
 }
 
-bool KeysFromText(const std::string& text, std::vector<KeyPress>& keys, std::string& error) {
+bool KeysFromText(const std::string& text, std::vector<SimKey>& keys, std::string& error) {
   std::stringstream tokens(text);
   std::string token;
   while (tokens >> token) {
     auto key = KeyFromToken(token);
-    if (!key) return error = "bad key '" + token + "' in --keys", false;
+    if (!key) return error = "bad key '" + token.substr(0, 80) + "' in --keys", false;
     keys.push_back(*key);
   }
   return true;
@@ -123,55 +264,86 @@ bool KeysFromText(const std::string& text, std::vector<KeyPress>& keys, std::str
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options,
                         std::string& error) {
   SimConfig& config = options.config;
-  for (size_t i = 0; i < args.size(); ++i) {
+  static const std::set<std::string> repeatable = {"--drive", "--unplug", "--dir", "--file",
+                                                   "--env"};
+  static const std::set<std::string> known = {
+      "--adapter", "--equipment", "--drive",  "--unplug", "--cwd",      "--dir",      "--file",
+      "--env",     "--keys",      "--damage", "--screens", "--sound",   "--draw-log", "--dos-log",
+      "--timeline"};
+  std::set<std::string> seen;
+  std::vector<std::pair<char, size_t>> unplugs;
+  bool cwd_given = false;
+  size_t i = 0;
+  for (; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--") {
       config.program_arguments.assign(args.begin() + static_cast<ptrdiff_t>(i) + 1, args.end());
-      return true;
+      break;
     }
     if (option == "--help" || option == "-h") {
       options.help = true;
       continue;
     }
+    if (!known.count(option)) return error = "unknown option '" + option.substr(0, 80) + "'", false;
+    if (!seen.insert(option).second && !repeatable.count(option))
+      return error = option + " given twice", false;
     if (i + 1 >= args.size()) return error = "missing value after " + option, false;
     const std::string& value = args[++i];
     if (option == "--adapter") {
       auto adapter = AdapterNamed(value);
-      if (!adapter) return error = "unknown adapter '" + value + "'", false;
+      if (!adapter) return error = "unknown adapter '" + value.substr(0, 80) + "'", false;
       config.adapter = *adapter;
     } else if (option == "--equipment") {
-      if (!ParseNumber(value, config.equipment))
-        return error = "bad --equipment '" + value + "': a 16-bit decimal or 0x hex", false;
+      const bool parsed = HasPrefix(value, "0x") ? ParseHex(value.substr(2), config.equipment)
+                                                 : ParseDecimal(value, config.equipment);
+      if (!parsed)
+        return error = "bad --equipment '" + value.substr(0, 80) +
+                       "': 0 to 65535 in decimal or 0x and hex digits",
+               false;
     } else if (option == "--drive") {
       if (!ParseDrive(value, config, error)) return false;
+    } else if (option == "--unplug") {
+      if (!ParseUnplug(value, unplugs, error)) return false;
     } else if (option == "--cwd") {
-      if (value.size() < 3 || value[1] != ':' || value[2] != '\\')
-        return error = "bad --cwd '" + value + "': expected a path like C:\\UTIL", false;
+      if (!CheckDosPath(option, value, MaxDirectoryPath, false, error)) return false;
       config.cwd = value;
+      cwd_given = true;
     } else if (option == "--dir") {
+      if (!CheckDosPath(option, value, MaxDirectoryPath, false, error)) return false;
       config.dirs.push_back(value);
     } else if (option == "--file") {
+      if (!CheckDosPath(option, value, MaxFilePath, true, error)) return false;
       config.files.push_back(value);
     } else if (option == "--env") {
-      if (value.find('=') == std::string::npos)
-        return error = "bad --env '" + value + "': expected NAME=VALUE", false;
+      if (!ParseEnvironmentEntry(value, error)) return false;
       config.env.push_back(value);
     } else if (option == "--keys") {
       if (!KeysFromText(value, config.keys, error)) return false;
     } else if (option == "--damage") {
       config.damage = BuiltInNamed(value);
-      if (!config.damage) return error = "unknown image '" + value + "' for --damage", false;
-    } else if (option == "--screens") {
-      options.screens_prefix = value;
-    } else if (option == "--sound") {
-      options.sound_file = value;
-    } else if (option == "--draw-log") {
-      options.draw_log = value;
-    } else if (option == "--dos-log") {
-      options.dos_log = value;
+      if (!config.damage)
+        return error = "unknown image '" + value.substr(0, 80) + "' for --damage", false;
     } else {
-      return error = "unknown option '" + option + "'", false;
+      if (value.empty()) return error = option + " needs a file name", false;
+      if (option == "--screens") options.screens_prefix = value;
+      if (option == "--sound") options.sound_file = value;
+      if (option == "--draw-log") options.draw_log = value;
+      if (option == "--dos-log") options.dos_log = value;
+      if (option == "--timeline") options.timeline = value;
     }
+  }
+  size_t tail = 0;
+  for (const auto& argument : config.program_arguments) tail += 1 + argument.size();
+  if (tail > MaxCommandTail)
+    return error = "the program's command line is " + std::to_string(tail) +
+                   " characters, DOS allows " + std::to_string(MaxCommandTail),
+           false;
+  const char start_drive = cwd_given ? DriveLetterOf(config.cwd[0]) : 'C';
+  for (const auto& [letter, read] : unplugs) {
+    if (letter != start_drive && !config.drives.count(letter))
+      return error = std::string("bad --unplug: drive ") + letter + ": is not given by --drive or --cwd",
+             false;
+    config.drives[letter].gone_at_read = read;
   }
   return true;
 }

@@ -13,19 +13,29 @@ struct RunnerOptions {
   std::string sound_file;
   std::string draw_log;
   std::string dos_log;
+  std::string timeline;
   bool help = false;
 };
 
 extern const char* const RunnerUsage;
 
 // Parses the runner's command line (without the program name). false, with a
-// message in `error`, for any argument it does not understand.
+// one-line message in `error`, for anything the usage text does not describe.
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options,
                         std::string& error);
 
-// One --keys token ("d", "Esc", "F1", "0x41", "scan:72", "Break", ...).
-std::optional<KeyPress> KeyFromToken(const std::string& token);
+// One --keys token ("d", "Esc", "F1", "0x41", "scan:72", "Break", "click:60,420", ...).
+std::optional<SimKey> KeyFromToken(const std::string& token);
 // A blank-separated run of tokens.
-bool KeysFromText(const std::string& text, std::vector<KeyPress>& keys, std::string& error);
+bool KeysFromText(const std::string& text, std::vector<SimKey>& keys, std::string& error);
+
+// DOS's limits on the paths a PC can hold: "L:\" and names of at most 8
+// characters with an optional extension of at most 3.
+constexpr size_t MaxDirectoryPath = 66;  // "C:\" and the 63 characters DOS keeps as current directory
+constexpr size_t MaxFilePath = 79;       // such a directory, "\" and an 8.3 name
+// The command tail in the program segment prefix holds at most 126 characters.
+constexpr size_t MaxCommandTail = 126;
+// An environment entry as the machine hands it to the program: a short string.
+constexpr size_t MaxEnvironmentEntry = 255;
 
 }  // namespace sim

@@ -50,8 +50,10 @@ struct Pc {
   std::set<std::string> dirs;
   std::set<std::string> files;
   char current_drive = 'C';
-  std::deque<KeyPress> keys;
+  std::deque<SimKey> keys;
   std::optional<Screen> screen;  // while graphics mode is on
+  SimOutput output;
+  size_t key_reads = 0;
 };
 
 Pc* pc = nullptr;
@@ -105,6 +107,30 @@ int64_t Answer(uint8_t drive, bool size) {
   const auto& pair = answers[std::min(queries, answers.size() - 1)];
   ++queries;
   return size ? pair.first : pair.second;
+}
+
+// One event of a kind: kept, handed on or dropped, as the run's output says.
+void Record(const SimSink<std::string>& sink, std::vector<std::string>& kept, std::string line) {
+  if (sink.drop) return;
+  if (sink.to)
+    sink.to(line);
+  else
+    kept.push_back(std::move(line));
+}
+
+// Whether an event of this kind is wanted at all, in its own log or the timeline.
+bool Wanted(const SimSink<std::string>& sink) {
+  return !sink.drop || !The().output.timeline.drop;
+}
+
+void RecordEvent(const SimSink<std::string>& sink, std::vector<std::string>& kept,
+                 const std::string& timeline_kind, std::string line) {
+  Record(The().output.timeline, The().record.timeline, timeline_kind + " " + line);
+  Record(sink, kept, std::move(line));
+}
+
+void RecordKeyEvent(const std::string& line) {
+  Record(The().output.timeline, The().record.timeline, "key " + line);
 }
 
 std::string EscapedText(const ShortString& text) {
@@ -194,11 +220,15 @@ std::optional<BuiltIn> BuiltInNamed(const std::string& name) {
   return found->second;
 }
 
-SimRecord RunOnSim(const SimConfig& config) { return RunOnSim(config, [] { VolGaugeMain(); }); }
+SimRecord RunOnSim(const SimConfig& config, const SimOutput& output) {
+  return RunOnSim(config, [] { VolGaugeMain(); }, output);
+}
 
-SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine) {
+SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine,
+                   const SimOutput& output) {
   Pc machine;
   pc = &machine;
+  machine.output = output;
   SetUp(machine, config);
   {
     DamagedImage damage(config.damage);
@@ -214,6 +244,7 @@ SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine
     }
   }
   if (machine.screen) machine.record.last_graphics = machine.screen;
+  machine.record.key_reads = machine.key_reads;
   machine.record.final_drive = machine.current_drive;
   machine.record.final_dir = Canonical(machine.current_drive,
                                        machine.drives[machine.current_drive].current);
@@ -252,6 +283,7 @@ void MachineLeaveGraphics() {
 }
 
 void MachineNoteDrawCall(const DrawCall& call) {
+  if (!Wanted(The().output.draws)) return;
   std::string line;
   switch (call.kind) {
     case DrawKind::Line:
@@ -265,10 +297,11 @@ void MachineNoteDrawCall(const DrawCall& call) {
              std::to_string(call.colour) + " \"" + EscapedText(*call.text) + "\"";
       break;
   }
-  The().record.draws.push_back(std::move(line));
+  RecordEvent(The().output.draws, The().record.draws, "draw", std::move(line));
 }
 
 void MachineNoteDosCall(const DosCall& call) {
+  if (!Wanted(The().output.dos)) return;
   std::string line;
   switch (call.service) {
     case DosService::DiskSize:
@@ -284,7 +317,7 @@ void MachineNoteDosCall(const DosCall& call) {
       line = "getdir -> " + ToStd(*call.text);
       break;
   }
-  The().record.dos.push_back(std::move(line));
+  RecordEvent(The().output.dos, The().record.dos, "dos", std::move(line));
 }
 
 int64_t MachineDiskSize(uint8_t drive) { return Answer(drive, true); }
@@ -344,28 +377,76 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
 }
 
 void MachineNoteKeyRead() {
-  if (The().screen) The().record.screens.push_back(*The().screen);
+  Pc& machine = The();
+  ++machine.key_reads;
+  std::erase_if(machine.drives, [&](const auto& drive) {
+    return drive.second.config.gone_at_read == machine.key_reads;
+  });
+  RecordKeyEvent("read " + std::to_string(machine.key_reads));
+  const SimSink<Screen>& sink = machine.output.screens;
+  if (!machine.screen || sink.drop) return;
+  if (sink.to)
+    sink.to(*machine.screen);
+  else
+    machine.record.screens.push_back(*machine.screen);
 }
 
+namespace {
+std::optional<uint8_t> HotspotKeyAt(int x, int y) {
+  for (const SimHotspot& s : The().record.hotspots)
+    if (x >= s.left && x <= s.right && y >= s.top && y <= s.bottom) return s.key;
+  return std::nullopt;
+}
+}  // namespace
+
 KeyPress MachineWaitKey() {
-  if (The().keys.empty()) throw KeysRanOut{};
-  const KeyPress key = The().keys.front();
-  The().keys.pop_front();
-  return key;
+  auto& keys = The().keys;
+  for (;;) {
+    if (keys.empty()) {
+      RecordKeyEvent("ran out");
+      throw KeysRanOut{};
+    }
+    const SimKey key = keys.front();
+    keys.pop_front();
+    const std::string click =
+        key.click ? "click " + std::to_string(key.x) + "," + std::to_string(key.y) + " " : "";
+    if (key.click) {
+      const auto hit = HotspotKeyAt(key.x, key.y);
+      if (!hit) {
+        RecordKeyEvent(click + "missed");  // as a click beside every button: nothing happens
+        continue;
+      }
+      RecordKeyEvent(click + "-> " + std::to_string(*hit));
+      return KeyPress{*hit, 0, false};
+    }
+    if (key.press.ctrl_break)
+      RecordKeyEvent("break");
+    else
+      RecordKeyEvent("press " + std::to_string(key.press.character) + " " +
+                     std::to_string(key.press.scan_code));
+    return key.press;
+  }
 }
 
 bool MachineBreakPending() { return false; }
 
-void MachineSpeakerOn(uint16_t frequency_hz, uint16_t /*divisor*/) {
-  The().record.sound.push_back("on " + std::to_string(frequency_hz));
+void MachineSpeakerOn(uint16_t frequency_hz, uint16_t divisor) {
+  const SimSink<std::string>& sink = The().output.sound;
+  if (!Wanted(sink)) return;
+  const std::string line = "on " + std::to_string(frequency_hz);
+  Record(The().output.timeline, The().record.timeline,
+         "sound " + line + " " + std::to_string(divisor));
+  Record(sink, The().record.sound, line);
 }
 
 void MachineSpeakerOff() {
-  The().record.sound.push_back("off");
+  if (Wanted(The().output.sound))
+    RecordEvent(The().output.sound, The().record.sound, "sound", "off");
 }
 
 void MachineDelay(uint16_t ms) {
-  The().record.sound.push_back("delay " + std::to_string(ms));
+  if (Wanted(The().output.sound))
+    RecordEvent(The().output.sound, The().record.sound, "sound", "delay " + std::to_string(ms));
 }
 
 void MachineForgetHotspots() { The().record.hotspots.clear(); }
