@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/sim_fixture.h"
 #include "ui/colours.h"
@@ -9,12 +10,29 @@
 
 namespace {
 
-// The notice's text on a 640x480 screen, one pixel up and left of its place.
-bool NoticeShown(const std::string& pc) {
+using Lines = std::vector<std::string>;
+
+// The texts drawn on the hint bar (the text itself, not its shadow), in order.
+Lines HintBarTexts(const std::string& pc) {
   const auto record = test::Run(pc + " --drive C=100,50 --keys Esc");
-  const std::string notice = "text " + std::to_string(639 - NoticeLeftOfMaxX - 1) + " " +
-                             std::to_string(479 - HintTextAboveMaxY - 1) + " ";
-  return !test::DrawsStartingWith(record, notice).empty();
+  Lines texts;
+  for (const auto& line : test::DrawsStartingWith(record, "text "))
+    if (line.find(" " + std::to_string(479 - HintTextAboveMaxY - 1) + " 15 \"") != std::string::npos)
+      texts.push_back(line.substr(line.find('"') + 1, line.size() - line.find('"') - 2));
+  return texts;
+}
+
+const std::string Hint = "Select Drive?...  Or Press Escape to Quit.";
+const std::string Notice = "VOLGAUGE.DOC not found on PATH.";
+
+// Whether the notice stands beside the hint; the hint is always there, so a
+// screen with nothing drawn shows neither.
+bool NoticeShown(const std::string& pc) {
+  const Lines texts = HintBarTexts(pc);
+  EXPECT_FALSE(texts.empty()) << pc << ": no hint drawn";
+  if (texts == Lines{Hint}) return false;
+  EXPECT_EQ(texts, (Lines{Hint, Notice})) << pc;
+  return true;
 }
 
 TEST(Documentation, NoticeOnlyWhenTheFileIsFoundNowhere) {
@@ -47,6 +65,11 @@ TEST(Documentation, NoticeEndsInsideTheHintBar) {
   // The hint bar's face runs to x = 615; right of the notice it stays grey.
   for (int y = 440; y <= 452; ++y)
     for (int x = 600; x <= 615; ++x) ASSERT_EQ(screen.At(x, y), LightGrey) << x << "," << y;
+  // And the notice is there, left of that.
+  int drawn = 0;
+  for (int y = 440; y <= 452; ++y)
+    for (int x = 338; x < 600; ++x) drawn += screen.At(x, y) != LightGrey;
+  EXPECT_GT(drawn, 100);
 }
 
 }  // namespace

@@ -58,14 +58,18 @@ TEST(DriveRow, OneDisketteDriveAndDrivesACD) {
 }
 
 TEST(DriveRow, WhichLetterIsSunken) {
+  // The raised buttons are listed too: a row that drew nothing sinks no letter either.
   const struct {
     const char* equipment;
     char letter;
     const char* sunken;  // "" for none
+    const char* raised;
   } cases[] = {
-      {"0x0000", 'c', "C:"},  {"0x0000", 'C', "C:"}, {"0x0000", 'b', "B:"},
-      {"0x0001", 'b', ""},    {"0x0041", 'B', "B:"},  {"0x0000", 'x', ""},
-      {"0x0000", '@', ""},    {"0x0000", '3', ""},    {"0x0000", '\xC3', ""},
+      {"0x0000", 'c', "C:", "A:B:C:"}, {"0x0000", 'C', "C:", "A:B:C:"},
+      {"0x0000", 'b', "B:", "A:B:C:"}, {"0x0001", 'b', "", "A:C:"},
+      {"0x0041", 'B', "B:", "A:B:C:"}, {"0x0000", 'x', "", "A:B:C:"},
+      {"0x0000", '@', "", "A:B:C:"},   {"0x0000", '3', "", "A:B:C:"},
+      {"0x0000", '\xC3', "", "A:B:C:"},
   };
   for (const auto& c : cases) {
     const auto record = test::RunRoutine(std::string("--equipment ") + c.equipment +
@@ -74,10 +78,11 @@ TEST(DriveRow, WhichLetterIsSunken) {
                                            StartGraphics();
                                            DrawDriveRow(c.letter);
                                          });
-    std::string sunken;
+    std::string sunken, raised;
     for (const auto& b : Buttons(record))
-      if (b.find(" 0 \"") != std::string::npos) sunken = b.substr(b.size() - 3, 2);
+      (b.find(" 0 \"") != std::string::npos ? sunken : raised) += b.substr(b.size() - 3, 2);
     EXPECT_EQ(sunken, c.sunken) << c.equipment << " " << c.letter;
+    EXPECT_EQ(raised, c.raised) << c.equipment << " " << c.letter;
   }
 }
 

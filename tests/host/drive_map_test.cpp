@@ -1,9 +1,15 @@
 #include "platform/host/drive_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +77,62 @@ TEST(DriveMap, ThisMachinesTableIsReadWithMountNumbers) {
   EXPECT_EQ(proc->fstype, "proc");
   EXPECT_EQ(proc->id, host::AnswerHere({host::FileOp::Stat, "/proc", ""}).mount_id);
   EXPECT_EQ(host::DrivesFromMounts(mounts).at('C'), "/");
+}
+
+// /proc/self/mountinfo read again by hand: "ID PARENT MAJOR:MINOR ROOT TARGET
+// OPTIONS [TAGS...] - TYPE SOURCE ...", with blanks and the like written as \ooo.
+std::string Unescaped(const std::string& field) {
+  std::string text;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(field[i + 1])) {
+      text += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+      i += 3;
+    } else {
+      text += field[i];
+    }
+  }
+  return text;
+}
+
+std::vector<host::MountEntry> MountInfoByHand() {
+  std::vector<host::MountEntry> mounts;
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, target, options, field, type, source;
+    fields >> id >> parent >> device >> root >> target >> options;
+    while (fields >> field && field != "-") {
+    }
+    fields >> type >> source;
+    const size_t colon = device.find(':');
+    mounts.push_back({Unescaped(target), Unescaped(source), type,
+                      makedev(std::stoul(device.substr(0, colon)),
+                              std::stoul(device.substr(colon + 1))),
+                      std::stoull(id)});
+  }
+  return mounts;
+}
+
+TEST(DriveMap, ThisMachinesTableIsReadEntryForEntry) {
+  const auto by_hand = MountInfoByHand();
+  const auto table = host::ReadMountTable();
+  ASSERT_FALSE(by_hand.empty()) << "this machine shows no mount table";
+  ASSERT_EQ(table.size(), by_hand.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].target, by_hand[i].target) << i;
+    EXPECT_EQ(table[i].source, by_hand[i].source) << by_hand[i].target;
+    EXPECT_EQ(table[i].fstype, by_hand[i].fstype) << by_hand[i].target;
+    EXPECT_EQ(table[i].device, by_hand[i].device) << by_hand[i].target;
+    EXPECT_EQ(table[i].id, by_hand[i].id) << by_hand[i].target;
+  }
+  // The device of the last mount on "/" is the one the root directory is on.
+  struct stat root {};
+  ASSERT_EQ(stat("/", &root), 0);
+  const auto last_root = std::find_if(table.rbegin(), table.rend(),
+                                      [](const host::MountEntry& m) { return m.target == "/"; });
+  ASSERT_NE(last_root, table.rend());
+  EXPECT_EQ(last_root->device, root.st_dev);
 }
 
 // One step of a run: the storage filesystems mounted then (all on /dev/sdX,
