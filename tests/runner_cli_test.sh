@@ -6,7 +6,11 @@ sim=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+fail() {
+  local message="$*"
+  echo "FAIL: ${message:0:300}"
+  failures=$((failures + 1))
+}
 
 # expect STATUS STDERR-REGEX -- ARGS...
 expect() {
@@ -125,6 +129,12 @@ refused "bad --dir" --dir 'C:\A*B'
 refused "bad --dir" --dir 'UTIL'
 refused "bad --file" --file 'C:\'
 refused "bad --file" --file 'C:\A\B.C.D'
+refused "bad --dir 'D:.X': drive D: is not given" --dir 'D:\X'
+refused "bad --file 'c:.a': a directory of that name exists" --file 'c:\a' --dir 'C:\A\B'
+refused "bad --file 'C:.A': a directory of that name exists" --file 'C:\A\B.TXT' --file 'C:\A'
+refused "bad --file 'C:.UTIL': a directory of that name exists" --cwd 'C:\UTIL' --file 'C:\UTIL'
+refused "the environment is 32896 bytes, DOS allows 32768" \
+  $(for i in $(seq 129); do printf -- '--env X=%0252d ' 0; done)
 refused "bad --env '=x'" --env =x
 refused "bad --env" --env NOEQUALS
 refused "bad --env" --env "PATH=$(printf 'x%.0s' $(seq 300))"

@@ -27,13 +27,15 @@ Each option but --drive, --unplug, --dir, --file and --env may be given once.
                       (default C:\); the directories of PATH exist; the drive exists (and
                       answers -1 unless a --drive gives it figures)
   --dir PATH          a directory that exists (repeatable); drive roots always exist
-  --file PATH         a file that exists (repeatable); DOS names match without regard to case
+  --file PATH         a file that exists (repeatable), not named as a directory; DOS names match
+                      without regard to case. --dir and --file name drives given by --drive or --cwd.
                       PATH, as DOS holds it: a drive letter, ":\" and names separated by "\",
                       each of 1 to 8 characters with an optional "." and 1 to 3 more (letters,
                       digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~); at most
                       66 characters in all for --cwd and --dir, 79 for --file
   --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
-                      is not empty, the entry at most 255 characters
+                      is not empty, the entry at most 255 characters, all of them together at
+                      most 32768 bytes as DOS keeps them (each with a zero, and a zero after them)
   --keys TOKENS       the keys pressed, in order, separated by blanks: one character stands for itself;
                       Esc Enter Tab Backspace Space; F1 to F10, Up Down Left Right Home End PgUp PgDn
                       Ins Del (keys without a character); Break (Ctrl-Break); 0xNN (character code NN,
@@ -96,6 +98,13 @@ bool HasPrefix(const std::string& text, const std::string& prefix) {
 char DriveLetterOf(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return c >= 'A' && c <= 'Z' ? c : 0;
+}
+
+// DOS names match without regard to case: only a to z change.
+std::string UpperCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
 }
 
 bool IsDosNameCharacter(char c) {
@@ -338,12 +347,45 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
     return error = "the program's command line is " + std::to_string(tail) +
                    " characters, DOS allows " + std::to_string(MaxCommandTail),
            false;
+  size_t environment = 1;  // the block ends with an empty entry
+  for (const auto& entry : config.env) environment += entry.size() + 1;
+  if (environment > MaxEnvironment)
+    return error = "the environment is " + std::to_string(environment) +
+                   " bytes, DOS allows " + std::to_string(MaxEnvironment),
+           false;
   const char start_drive = cwd_given ? DriveLetterOf(config.cwd[0]) : 'C';
+  auto drive_known = [&](char letter) {
+    return letter == start_drive || config.drives.count(letter) != 0;
+  };
   for (const auto& [letter, read] : unplugs) {
-    if (letter != start_drive && !config.drives.count(letter))
+    if (!drive_known(letter))
       return error = std::string("bad --unplug: drive ") + letter + ": is not given by --drive or --cwd",
              false;
     config.drives[letter].gone_at_read = read;
+  }
+  // Every directory the PC holds, in upper case: a file may not be one of them.
+  std::set<std::string> directories;
+  auto add_with_parents = [&](std::string path) {
+    path = UpperCased(std::move(path));
+    for (size_t end = path.size(); end > 3; end = path.rfind('\\', end - 1))
+      if (!directories.insert(path.substr(0, end)).second) break;
+  };
+  for (const auto& [option, paths] :
+       {std::pair<const char*, const std::vector<std::string>*>{"--dir", &config.dirs},
+        {"--file", &config.files}}) {
+    for (const auto& path : *paths) {
+      if (!drive_known(DriveLetterOf(path[0])))
+        return error = std::string("bad ") + option + " '" + path + "': drive " +
+                       DriveLetterOf(path[0]) + ": is not given by --drive or --cwd",
+               false;
+      const std::string parent = path.substr(0, std::max<size_t>(path.rfind('\\'), 3));
+      add_with_parents(option == std::string("--dir") ? path : parent);
+    }
+  }
+  add_with_parents(config.cwd);
+  for (const auto& path : config.files) {
+    if (directories.count(UpperCased(path)))
+      return error = "bad --file '" + path + "': a directory of that name exists", false;
   }
   return true;
 }

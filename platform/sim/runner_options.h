@@ -37,5 +37,7 @@ constexpr size_t MaxFilePath = 79;       // such a directory, "\" and an 8.3 nam
 constexpr size_t MaxCommandTail = 126;
 // An environment entry as the machine hands it to the program: a short string.
 constexpr size_t MaxEnvironmentEntry = 255;
+// The environment block, every entry with its terminating zero and one zero more.
+constexpr size_t MaxEnvironment = 32768;
 
 }  // namespace sim
