@@ -408,16 +408,15 @@ KeyPress MachineWaitKey() {
     }
     const SimKey key = keys.front();
     keys.pop_front();
-    const std::string click =
-        key.click ? "click " + std::to_string(key.x) + "," + std::to_string(key.y) + " " : "";
     if (key.click) {
+      const std::string click = "click " + std::to_string(key.x) + "," + std::to_string(key.y);
       const auto hit = HotspotKeyAt(key.x, key.y);
       if (!hit) {
-        RecordKeyEvent(click + "missed");  // as a click beside every button: nothing happens
+        RecordKeyEvent(click + " missed");  // beside every button: nothing happens, read on
         continue;
       }
-      RecordKeyEvent(click + "-> " + std::to_string(*hit));
-      return KeyPress{*hit, 0, false};
+      RecordKeyEvent(click + " -> " + std::to_string(*hit));
+      return KeyPress{*hit, 0, false};  // as the desktop's click gives it
     }
     if (key.press.ctrl_break)
       RecordKeyEvent("break");
