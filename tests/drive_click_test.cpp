@@ -94,6 +94,22 @@ TEST(DriveClick, ClickInsideAButtonShowsItsDrive) {
   }
 }
 
+TEST(DriveClick, EveryAdaptersRowIsClickable) {
+  // The row stands at its own height on each screen; a click on C:'s square
+  // one pixel inside its bottom right corner shows C:.
+  const struct {
+    const char* adapter;
+    int16_t max_y;
+  } cases[] = {{"cga", 199},     {"att", 199},  {"mcga", 479}, {"ega", 349},   {"ega64", 199},
+               {"egamono", 349}, {"vga", 479},  {"herc", 347}, {"pc3270", 349}};
+  for (const auto& c : cases) {
+    const ButtonSquare square = DriveButtonSquare(3, c.max_y);
+    const auto record = test::Run(std::string(Pc) + "--adapter " + c.adapter + " --keys \"" +
+                                  Click(square.right - 1, square.bottom - 1) + " Esc\" -- d");
+    EXPECT_EQ(PassLabels(record), "DC") << c.adapter;
+  }
+}
+
 TEST(DriveClick, ClickBesideEveryButtonChangesNothing) {
   // One pixel outside the row all around it, and every place of the row where
   // no button is drawn (B: passed over, E: to Z: not accepted by DOS).
