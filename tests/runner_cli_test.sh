@@ -32,6 +32,7 @@ refused() {
   local got=$?
   [ "$got" = 2 ] || fail "$* -> status $got, wanted 2 ($(tail -1 "$dir/err"))"
   [ "$(wc -l < "$dir/err")" = 1 ] || fail "$* -> not one line on stderr: $(cat "$dir/err")"
+  [ "$(wc -c < "$dir/err")" -le 300 ] || fail "$* -> a long message: $(cat "$dir/err")"
   grep -Eq -- "$pattern" "$dir/err" || fail "$* -> stderr lacks /$pattern/: $(cat "$dir/err")"
   [ -s "$dir/out" ] && fail "$* -> the program ran: $(cat "$dir/out")"
   [ -e "$dir/refused.txt" ] && fail "$* -> an output was opened"

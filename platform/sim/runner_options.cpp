@@ -90,6 +90,12 @@ bool ParseHex(const std::string& digits, Number& value) {
   return error == std::errc() && end == digits.data() + digits.size();
 }
 
+// A value as a message quotes it: long ones cut, so that the message stays one short line.
+std::string Shown(const std::string& value) {
+  constexpr size_t Longest = 80;
+  return value.size() <= Longest ? value : value.substr(0, Longest) + "...";
+}
+
 bool HasPrefix(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -132,7 +138,7 @@ bool IsDosName(std::string_view name) {
 // one pass over at most `max_length` characters.
 bool CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
                   bool needs_name, std::string& error) {
-  const std::string bad = "bad " + option + " '" + (path.size() > 80 ? path.substr(0, 80) + "..." : path) + "': ";
+  const std::string bad = "bad " + option + " '" + Shown(path) + "': ";
   if (path.size() > max_length)
     return error = bad + std::to_string(path.size()) + " characters, DOS allows " +
                    std::to_string(max_length),
@@ -157,7 +163,7 @@ bool CheckDosPath(const std::string& option, const std::string& path, size_t max
 }
 
 bool ParseDrive(const std::string& text, SimConfig& config, std::string& error) {
-  const std::string bad = "bad --drive '" + text + "': ";
+  const std::string bad = "bad --drive '" + Shown(text) + "': ";
   if (text.size() < 3 || text[1] != '=') return error = bad + "expected L=S,F or L=notready", false;
   const char letter = DriveLetterOf(text[0]);
   if (letter == 0) return error = bad + "the drive letter must be A to Z", false;
@@ -190,7 +196,7 @@ bool ParseDrive(const std::string& text, SimConfig& config, std::string& error) 
 
 bool ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs,
                  std::string& error) {
-  const std::string bad = "bad --unplug '" + text + "': ";
+  const std::string bad = "bad --unplug '" + Shown(text) + "': ";
   size_t read = 0;
   const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : 0;
   if (letter == 0 || !ParseDecimal(text.substr(2), read) || read == 0)
@@ -203,7 +209,7 @@ bool ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& 
 
 bool ParseEnvironmentEntry(const std::string& value, std::string& error) {
   const size_t equals = value.find('=');
-  const std::string bad = "bad --env '" + value.substr(0, 80) + "': ";
+  const std::string bad = "bad --env '" + Shown(value) + "': ";
   if (equals == std::string::npos) return error = bad + "expected NAME=VALUE", false;
   if (equals == 0) return error = bad + "the NAME before \"=\" is empty", false;
   if (value.size() > MaxEnvironmentEntry)
@@ -264,7 +270,7 @@ bool KeysFromText(const std::string& text, std::vector<SimKey>& keys, std::strin
   std::string token;
   while (tokens >> token) {
     auto key = KeyFromToken(token);
-    if (!key) return error = "bad key '" + token.substr(0, 80) + "' in --keys", false;
+    if (!key) return error = "bad key '" + Shown(token) + "' in --keys", false;
     keys.push_back(*key);
   }
   return true;
@@ -293,20 +299,20 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
       options.help = true;
       continue;
     }
-    if (!known.count(option)) return error = "unknown option '" + option.substr(0, 80) + "'", false;
+    if (!known.count(option)) return error = "unknown option '" + Shown(option) + "'", false;
     if (!seen.insert(option).second && !repeatable.count(option))
       return error = option + " given twice", false;
     if (i + 1 >= args.size()) return error = "missing value after " + option, false;
     const std::string& value = args[++i];
     if (option == "--adapter") {
       auto adapter = AdapterNamed(value);
-      if (!adapter) return error = "unknown adapter '" + value.substr(0, 80) + "'", false;
+      if (!adapter) return error = "unknown adapter '" + Shown(value) + "'", false;
       config.adapter = *adapter;
     } else if (option == "--equipment") {
       const bool parsed = HasPrefix(value, "0x") ? ParseHex(value.substr(2), config.equipment)
                                                  : ParseDecimal(value, config.equipment);
       if (!parsed)
-        return error = "bad --equipment '" + value.substr(0, 80) +
+        return error = "bad --equipment '" + Shown(value) +
                        "': 0 to 65535 in decimal or 0x and hex digits",
                false;
     } else if (option == "--drive") {
@@ -331,7 +337,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
     } else if (option == "--damage") {
       config.damage = BuiltInNamed(value);
       if (!config.damage)
-        return error = "unknown image '" + value.substr(0, 80) + "' for --damage", false;
+        return error = "unknown image '" + Shown(value) + "' for --damage", false;
     } else {
       if (value.empty()) return error = option + " needs a file name", false;
       if (option == "--screens") options.screens_prefix = value;
@@ -375,7 +381,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         {"--file", &config.files}}) {
     for (const auto& path : *paths) {
       if (!drive_known(DriveLetterOf(path[0])))
-        return error = std::string("bad ") + option + " '" + path + "': drive " +
+        return error = std::string("bad ") + option + " '" + Shown(path) + "': drive " +
                        DriveLetterOf(path[0]) + ": is not given by --drive or --cwd",
                false;
       const std::string parent = path.substr(0, std::max<size_t>(path.rfind('\\'), 3));
@@ -385,7 +391,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
   add_with_parents(config.cwd);
   for (const auto& path : config.files) {
     if (directories.count(UpperCased(path)))
-      return error = "bad --file '" + path + "': a directory of that name exists", false;
+      return error = "bad --file '" + Shown(path) + "': a directory of that name exists", false;
   }
   return true;
 }
