@@ -77,7 +77,8 @@ expect 3 'keys ran out at key read 2' -- --drive C=1,1 --keys "d"
 # Accepted as the help describes them (the keys run out: status 3).
 for args in "--cwd c:\\util" "--drive c=1,1" "--equipment 65535" "--equipment 0x41" "--keys 0x7" \
   "--file C:\\DOCS\\READ-ME.TXT" "--dir C:\\\$%&'()-@\\^_\`{}~" "--env PATH=" \
-  "--drive D=-1,-5/0,0 --unplug d=2" "--cwd D:\\A --unplug D=1" "--keys click:32767,0"; do
+  "--drive D=-1,-5/0,0 --unplug d=2" "--cwd D:\\A --unplug D=1" "--keys click:32767,0" \
+  "--file C:\\Program~Files\\Long.Name.Document" "--dir D:\\a-directory-of-a-desktop --drive D=1,1"; do
   read -ra words <<< "$args"
   "$sim" "${words[@]}" > /dev/null 2> "$dir/err"
   [ $? = 3 ] || fail "$args refused: $(cat "$dir/err")"
@@ -129,7 +130,9 @@ refused "bad --cwd .*82 characters, DOS allows 66" --cwd "$long"
 refused "bad --dir" --dir 'C:\A*B'
 refused "bad --dir" --dir 'UTIL'
 refused "bad --file" --file 'C:\'
-refused "bad --file" --file 'C:\A\B.C.D'
+refused "bad --file" --file 'C:\A\B?.TXT'
+refused "bad --file" --file 'C:\A\..\B.TXT'
+refused "bad --file .*256 characters, DOS allows 255" --file "C:\\$(printf 'x%.0s' $(seq 253))"
 refused "bad --dir 'D:.X': drive D: is not given" --dir 'D:\X'
 refused "bad --file 'c:.a': a directory of that name exists" --file 'c:\a' --dir 'C:\A\B'
 refused "bad --file 'C:.A': a directory of that name exists" --file 'C:\A\B.TXT' --file 'C:\A'

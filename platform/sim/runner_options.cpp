@@ -29,10 +29,12 @@ Each option but --drive, --unplug, --dir, --file and --env may be given once.
   --dir PATH          a directory that exists (repeatable); drive roots always exist
   --file PATH         a file that exists (repeatable), not named as a directory; DOS names match
                       without regard to case. --dir and --file name drives given by --drive or --cwd.
-                      PATH, as DOS holds it: a drive letter, ":\" and names separated by "\",
-                      each of 1 to 8 characters with an optional "." and 1 to 3 more (letters,
-                      digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~); at most
-                      66 characters in all for --cwd and --dir, 79 for --file
+                      PATH: a drive letter, ":\" and names separated by "\". For --cwd as DOS
+                      holds it: names of 1 to 8 characters with an optional "." and 1 to 3 more
+                      (letters, digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~), at
+                      most 66 characters in all. For --dir and --file also long names, as a
+                      desktop's files have them (1 to 255 characters, not . or .., none of
+                      " * ? < > | : / or codes below 32), at most 255 characters in all
   --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
                       is not empty, the entry at most 255 characters, all of them together at
                       most 32768 bytes as DOS keeps them (each with a zero, and a zero after them)
@@ -120,6 +122,17 @@ bool IsDosNameCharacter(char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
+// A long name, as a desktop machine's files have them: anything but what DOS
+// never allows in a name, and not "." or "..".
+bool IsLongName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 32 ||
+        std::string_view("\"*?<>|:/").find(c) != std::string_view::npos)
+      return false;
+  return true;
+}
+
 // One name of a path: 1 to 8 characters, optionally "." and 1 to 3 more.
 bool IsDosName(std::string_view name) {
   const size_t dot = name.find('.');
@@ -137,7 +150,7 @@ bool IsDosName(std::string_view name) {
 // A path as DOS holds it: "L:\" and names separated by single "\"; checked in
 // one pass over at most `max_length` characters.
 bool CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
-                  bool needs_name, std::string& error) {
+                  bool needs_name, std::string& error, bool long_names = false) {
   const std::string bad = "bad " + option + " '" + Shown(path) + "': ";
   if (path.size() > max_length)
     return error = bad + std::to_string(path.size()) + " characters, DOS allows " +
@@ -153,7 +166,12 @@ bool CheckDosPath(const std::string& option, const std::string& path, size_t max
   size_t start = 0;
   for (;;) {
     const size_t end = std::min(names.find('\\', start), names.size());
-    if (!IsDosName(names.substr(start, end - start)))
+    const std::string_view name = names.substr(start, end - start);
+    if (long_names && !IsLongName(name))
+      return error = bad + "each name is 1 to 255 characters, not . or .., without \" * ? < > | : / "
+                           "or control codes",
+             false;
+    if (!long_names && !IsDosName(name))
       return error = bad + "each name is 1 to 8 characters, an optional \".\" and 1 to 3 more, "
                            "of letters, digits and !#$%&'()-@^_`{}~",
              false;
@@ -324,10 +342,10 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
       config.cwd = value;
       cwd_given = true;
     } else if (option == "--dir") {
-      if (!CheckDosPath(option, value, MaxDirectoryPath, false, error)) return false;
+      if (!CheckDosPath(option, value, MaxLongPath, false, error, true)) return false;
       config.dirs.push_back(value);
     } else if (option == "--file") {
-      if (!CheckDosPath(option, value, MaxFilePath, true, error)) return false;
+      if (!CheckDosPath(option, value, MaxLongPath, true, error, true)) return false;
       config.files.push_back(value);
     } else if (option == "--env") {
       if (!ParseEnvironmentEntry(value, error)) return false;

@@ -32,7 +32,9 @@ bool KeysFromText(const std::string& text, std::vector<SimKey>& keys, std::strin
 // DOS's limits on the paths a PC can hold: "L:\" and names of at most 8
 // characters with an optional extension of at most 3.
 constexpr size_t MaxDirectoryPath = 66;  // "C:\" and the 63 characters DOS keeps as current directory
-constexpr size_t MaxFilePath = 79;       // such a directory, "\" and an 8.3 name
+// --dir and --file may also name a desktop machine's files, long names and
+// all, up to what the program's short strings hold.
+constexpr size_t MaxLongPath = 255;
 // The command tail in the program segment prefix holds at most 126 characters.
 constexpr size_t MaxCommandTail = 126;
 // An environment entry as the machine hands it to the program: a short string.
