@@ -1,19 +1,21 @@
 // The bare minimum an SDL2 program does to show a picture: a window of the
-// picture's size, software drawing as volgauge does it, then waiting for Esc.
+// picture's size, software drawing as volgauge does it, then waiting for Esc;
+// any other key shows the next picture, as a key shows a drive's figures.
 // whole_process.sh measures volgauge against it on the same display.
-// usage: anchor_window PICTURE.bmp
+// usage: anchor_window PICTURE.bmp [NEXT.bmp...]
 #include <SDL.h>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: anchor_window PICTURE.bmp\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: anchor_window PICTURE.bmp [NEXT.bmp...]\n");
     return 2;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Surface* picture = SDL_LoadBMP(argv[1]);
+  int shown = 1;
+  SDL_Surface* picture = SDL_LoadBMP(argv[shown]);
   if (picture == nullptr) return 1;
   SDL_Window* window = SDL_CreateWindow("anchor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         picture->w, picture->h, 0);
@@ -29,6 +31,13 @@ int main(int argc, char** argv) {
   while (SDL_WaitEvent(&event) == 1) {
     if (event.type == SDL_QUIT) break;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) break;
+    if (event.type == SDL_KEYDOWN && shown + 1 < argc) {
+      SDL_Surface* next = SDL_LoadBMP(argv[++shown]);
+      if (next == nullptr) return 1;
+      SDL_FreeSurface(picture);
+      picture = next;
+      present();
+    }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
   }
   return 0;

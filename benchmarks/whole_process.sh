@@ -68,6 +68,7 @@ export VOLGAUGE_DRIVES="C=$WORK/c;D=$WORK/d;E=$WORK/e"
 # The window shows SCALE x SCALE display pixels for each screen pixel.
 for i in 1 2 3; do convert "$WORK/sim-$i.png" -sample $((SCALE * 100))% -depth 8 rgb:"$WORK/want-$i.rgb"; done
 convert "$WORK/sim-1.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture.bmp"
+convert "$WORK/sim-2.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture-2.bmp"
 W=$((640 * SCALE)) H=$((480 * SCALE))
 # The centre panel, where a pass's figures are.
 CENTRE=$((203 * SCALE)),$((188 * SCALE)),$((193 * SCALE)),$((73 * SCALE))
@@ -97,13 +98,15 @@ cpu_percent() {  # over 5 s of waiting
 }
 peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$APP/status"; }
 
-: > "$WORK/frames-volgauge"; : > "$WORK/frames-anchor"; : > "$WORK/keys"; : > "$WORK/esc-volgauge"; : > "$WORK/esc-anchor"
+: > "$WORK/frames-volgauge"; : > "$WORK/frames-anchor"; : > "$WORK/keys"; : > "$WORK/keys-anchor"; : > "$WORK/esc-volgauge"; : > "$WORK/esc-anchor"
 for run in $(seq "$RUNS"); do
-  # The bare window: first frame, Esc to the end.
-  start "$ANCHOR" "$WORK/picture.bmp"
+  # The bare window: first frame, a key to the next picture, Esc to the end.
+  start "$ANCHOR" "$WORK/picture.bmp" "$WORK/picture-2.bmp"
   first_frame >> "$WORK/frames-anchor"
+  sleep 0.3
+  "$PROBE" "$APP" "$WORK/want-2.rgb" $W $H --region $CENTRE --key d --timeout-ms 2000 >> "$WORK/keys-anchor"
   sleep 0.2
-  "$PROBE" "$APP" "$WORK/want-1.rgb" $W $H --key Escape --exit --timeout-ms 2000 >> "$WORK/esc-anchor"
+  "$PROBE" "$APP" "$WORK/want-2.rgb" $W $H --key Escape --exit --timeout-ms 2000 >> "$WORK/esc-anchor"
   stop_app
   # volgauge, with a sound device that wakes like a real one (SDL's dummy driver).
   SDL_AUDIODRIVER=dummy start "$VOLGAUGE"
@@ -159,11 +162,12 @@ ratio() { python3 -c 'import sys; a, b = sys.argv[1:]; print(f"{float(a) / float
 echo "VolGauge against a bare SDL2 window with the same picture ($RUNS runs, medians; Xvfb $SCREEN, window ${W}x$H)"
 printf '%-52s %10s %12s %7s\n' figure volgauge "bare window" ratio
 printf '%-52s %10s %12s %7s\n' "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$(ratio "$frame_v" "$frame_a")"
-printf '%-52s %10s %12s %7s\n' "key to its figures, ms" "$(median < "$WORK/keys")" - -
+key_v=$(median < "$WORK/keys") key_a=$(median < "$WORK/keys-anchor")
+printf '%-52s %10s %12s %7s\n' "key to its figures, ms" "$key_v" "$key_a" "$(ratio "$key_v" "$key_a")"
 printf '%-52s %10s %12s %7s\n' "CPU while waiting for a key, %" "$cpu_volgauge" "$cpu_anchor" -
 printf '%-52s %10s %12s %7s\n' "peak memory, MiB" "$peak_volgauge" "$peak_anchor" "$(ratio "$peak_volgauge" "$peak_anchor")"
 esc_v=$(median < "$WORK/esc-volgauge") esc_a=$(median < "$WORK/esc-anchor")
-printf '%-52s %10s %12s %7s\n' "Esc to the end of the process, ms (nothing sounding)" "$esc_v" "$esc_a" -
+printf '%-52s %10s %12s %7s\n' "Esc to the end of the process, ms (nothing sounding)" "$esc_v" "$esc_a" "$(ratio "$esc_v" "$esc_a")"
 printf '%-52s %10s %12s %7s\n' "last sound to the end of the sound stream, ms" "$(awk '{print $1}' "$WORK/tails" | median)" - -
 printf '%-52s %10s %12s %7s\n' "100 per cent fill, first click to last, s" "$(awk '{print $2}' "$WORK/tails" | median)" - -
-echo "(clicks heard in the fill: $(awk '{print $3}' "$WORK/tails" | median); timeouts: $(cat "$WORK"/frames-* "$WORK/keys" "$WORK"/esc-* | grep -c timeout))"
+echo "(clicks heard in the fill: $(awk '{print $3}' "$WORK/tails" | median); timeouts: $(cat "$WORK"/frames-* "$WORK"/keys* "$WORK"/esc-* | grep -c timeout))"
