@@ -51,9 +51,12 @@ for letter in $letters; do sim_drives+=(--drive "$letter=1000,500"); done
   --screens "$OUT/shown" 2> "$OUT/sim-shown.txt"
 "$SIM" "${sim_drives[@]}" --cwd 'C:\' --keys "$key Esc" --screens "$OUT/gone" 2> "$OUT/sim-gone.txt"
 
-export DISPLAY=:$((180 + RANDOM % 100))
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp > "$OUT/xvfb.txt" 2>&1 & XVFB=$!
-for _ in $(seq 1 250); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.02; done
+# Xvfb picks a free display number itself: a number of our own choosing could
+# be another test's server, which may end under us.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$ROOT/display" > "$OUT/xvfb.txt" 2>&1 & XVFB=$!
+for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
+[ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$ROOT/display")"
 "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" & APP=$!
 window=""
 for _ in $(seq 1 500); do
