@@ -64,7 +64,7 @@ for _ in $(seq 1 500); do
   [ -n "$window" ] && break
   sleep 0.02
 done
-[ -n "$window" ] || { fail "no window"; exit 1; }
+[ -n "$window" ] || { fail "no window ($(cat "$OUT/stderr.txt"))"; exit 1; }
 xdotool windowfocus --sync "$window" 2> /dev/null
 sleep 1  # the first pass is drawn
 shot() { import -window "$window" "$OUT/$1.png"; }

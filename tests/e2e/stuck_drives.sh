@@ -127,7 +127,7 @@ for trial in 1 2 3 4 5; do
     [ -n "$window" ] && break
     sleep 0.02
   done
-  [ -n "$window" ] || { fail "trial $trial: no window"; kill -9 "$APP"; continue; }
+  [ -n "$window" ] || { fail "trial $trial: no window ($(cat "$OUT/esc-$trial.txt"))"; kill -9 "$APP" 2> /dev/null; continue; }
   xdotool windowfocus --sync "$window" 2> /dev/null
   sleep 0.5  # the first pass (C:) is drawn
   # Trials 1 to 3 press Esc while E:'s query waits; 4 and 5 after it has given up.
