@@ -19,6 +19,7 @@
 #include "platform/desktop/windowed_screen.h"
 #include "platform/host/sdl_speaker.h"
 #include "platform/host/sdl_window.h"
+#include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
 
 extern char** environ;
@@ -166,8 +167,7 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
 
 void MachineNotePassShown(const PassShown& pass) {
   Host& h = The();
-  const char letter =
-      pass.drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
+  const char letter = hosted::DriveLetter(pass.drive, h.dos->CurrentDrive());
   const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
   h.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.
@@ -177,8 +177,8 @@ void MachineNotePassShown(const PassShown& pass) {
 namespace {
 DiskSpace SpaceOf(uint8_t drive) {
   Host& h = The();
-  const char letter = drive == 0 ? h.dos->CurrentDrive() : static_cast<char>('A' + drive - 1);
-  if (drive > 26 || !h.dos->HasDrive(letter)) return {};
+  const char letter = hosted::DriveLetter(drive, h.dos->CurrentDrive());
+  if (letter == 0 || !h.dos->HasDrive(letter)) return {};
   auto mapped = h.drives->Drives().find(letter);
   if (mapped == h.drives->Drives().end()) return {};
   // "Working..........." is seen while a slow drive answers.
@@ -203,8 +203,8 @@ void MachineSelectDrive(uint8_t drive0) {
 uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().dos->CurrentDrive() - 'A'); }
 
 ShortString MachineCurrentDirectory(uint8_t drive) {
-  if (drive > 26) return ShortString{};
-  return ToShort(The().dos->DosDirectory(drive == 0 ? 0 : static_cast<char>('A' + drive - 1)));
+  const char letter = hosted::DriveLetter(drive, The().dos->CurrentDrive());
+  return letter == 0 ? ShortString{} : ToShort(The().dos->DosDirectory(letter));
 }
 
 int16_t MachineChangeDirectory(const ShortString& path) {
@@ -215,12 +215,7 @@ int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
   return The().dos->FileAttributes(ToStd(path), attributes);
 }
 
-ShortString MachineCommandTail() {
-  std::string tail;
-  for (const auto& argument : The().setup.program_arguments) tail += " " + argument;
-  if (tail.size() > 126) tail.resize(126);  // what DOS keeps of a command line
-  return ToShort(tail);
-}
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().setup.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   Host& h = The();

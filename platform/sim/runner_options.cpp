@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/hosted/dos_numbering.h"
+
 namespace sim {
 
 const char* const RunnerUsage = R"(usage: volgauge-sim [OPTION]... [-- PROGRAM-ARGUMENT...]
@@ -367,9 +369,9 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
   }
   size_t tail = 0;
   for (const auto& argument : config.program_arguments) tail += 1 + argument.size();
-  if (tail > MaxCommandTail)
+  if (tail > hosted::MaxCommandTail)
     return error = "the program's command line is " + std::to_string(tail) +
-                   " characters, DOS allows " + std::to_string(MaxCommandTail),
+                   " characters, DOS allows " + std::to_string(hosted::MaxCommandTail),
            false;
   size_t environment = 1;  // the block ends with an empty entry
   for (const auto& entry : config.env) environment += entry.size() + 1;

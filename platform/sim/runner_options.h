@@ -35,8 +35,6 @@ constexpr size_t MaxDirectoryPath = 66;  // "C:\" and the 63 characters DOS keep
 // --dir and --file may also name a desktop machine's files, long names and
 // all, up to what the program's short strings hold.
 constexpr size_t MaxLongPath = 255;
-// The command tail in the program segment prefix holds at most 126 characters.
-constexpr size_t MaxCommandTail = 126;
 // An environment entry as the machine hands it to the program: a short string.
 constexpr size_t MaxEnvironmentEntry = 255;
 // The environment block, every entry with its terminating zero and one zero more.

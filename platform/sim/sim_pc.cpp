@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/dos_path.h"
 #include "platform/graphics.h"
+#include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
 
 namespace sim {
@@ -92,8 +93,8 @@ void AddDirectoryWithParents(const std::string& path) {
 }
 
 DriveState* DriveFor(uint8_t drive) {
-  const char letter = drive == 0 ? The().current_drive : static_cast<char>('A' + drive - 1);
-  if (drive > 26) return nullptr;
+  const char letter = hosted::DriveLetter(drive, The().current_drive);
+  if (letter == 0) return nullptr;
   auto found = The().drives.find(letter);
   return found == The().drives.end() ? nullptr : &found->second;
 }
@@ -363,11 +364,7 @@ int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
   return FileNotFound;
 }
 
-ShortString MachineCommandTail() {
-  std::string tail;
-  for (const auto& argument : The().config.program_arguments) tail += " " + argument;
-  return ToShort(tail);
-}
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().config.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   const auto& env = The().config.env;

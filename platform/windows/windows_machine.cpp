@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
 #include "platform/desktop/title.h"
 #include "platform/desktop/windowed_screen.h"
@@ -81,8 +82,7 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
 
 void MachineNotePassShown(const PassShown& pass) {
   Machine& m = The();
-  const char letter =
-      pass.drive == 0 ? m.dos->CurrentDrive() : static_cast<char>('A' - 1 + pass.drive);
+  const char letter = hosted::DriveLetter(pass.drive, m.dos->CurrentDrive());
   // Behind a Windows letter is the drive itself: its current directory says where.
   const std::string directory = pass.readable ? m.dos->TitleDirectory(letter) : std::string();
   m.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
@@ -93,8 +93,8 @@ void MachineNotePassShown(const PassShown& pass) {
 namespace {
 desktop::DiskSpace SpaceOf(uint8_t drive) {
   Machine& m = The();
-  if (drive > 26) return {};
-  return m.dos->Space(drive == 0 ? m.dos->CurrentDrive() : static_cast<char>('A' + drive - 1));
+  const char letter = hosted::DriveLetter(drive, m.dos->CurrentDrive());
+  return letter == 0 ? desktop::DiskSpace{} : m.dos->Space(letter);
 }
 }  // namespace
 
@@ -108,8 +108,8 @@ void MachineSelectDrive(uint8_t drive0) {
 uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().dos->CurrentDrive() - 'A'); }
 
 ShortString MachineCurrentDirectory(uint8_t drive) {
-  if (drive > 26) return ShortString{};
-  return ToShort(The().dos->DosDirectory(drive == 0 ? 0 : static_cast<char>('A' + drive - 1)));
+  const char letter = hosted::DriveLetter(drive, The().dos->CurrentDrive());
+  return letter == 0 ? ShortString{} : ToShort(The().dos->DosDirectory(letter));
 }
 
 int16_t MachineChangeDirectory(const ShortString& path) { return The().dos->ChangeDirectory(ToStd(path)); }
@@ -118,12 +118,7 @@ int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
   return The().dos->FileAttributes(ToStd(path), attributes);
 }
 
-ShortString MachineCommandTail() {
-  std::string tail;
-  for (const auto& argument : The().setup.program_arguments) tail += " " + argument;
-  if (tail.size() > 126) tail.resize(126);  // what DOS keeps of a command line
-  return ToShort(tail);
-}
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().setup.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   const auto& environment = The().environment;
