@@ -24,17 +24,11 @@ void AnchorScreenFill(benchmark::State& state, sim::Adapter adapter) {
   sim::SimConfig config;
   config.adapter = adapter;
   int32_t width = 0, height = 0;
-  sim::SimOutput output;
-  output.screens.drop = output.sound.drop = output.draws.drop = output.dos.drop =
-      output.timeline.drop = true;
-  sim::RunOnSim(
-      config,
-      [&] {
-        StartGraphics();
-        width = GetMaxX() + 1;
-        height = GetMaxY() + 1;
-      },
-      output);
+  sim::RunOnSim(config, [&] {
+    StartGraphics();
+    width = GetMaxX() + 1;
+    height = GetMaxY() + 1;
+  });
   std::vector<uint8_t> screen(static_cast<size_t>(width) * static_cast<size_t>(height));
   uint8_t colour = 0;
   for (auto _ : state) {

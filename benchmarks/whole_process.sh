@@ -22,23 +22,9 @@ done
 for tool in Xvfb xdotool convert python3; do
   command -v $tool > /dev/null || { echo "whole_process.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
 done
+. "$(dirname "$0")/process_tools.sh"
 WORK=$(mktemp -d)
 APP="" XVFB=""
-ended() {  # PID: gone, or a zombie waiting to be reaped
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ]
-}
-stop_app() {  # the program first, then (at the end) its X server
-  [ -n "$APP" ] || return 0
-  kill "$APP" 2>/dev/null
-  for _ in $(seq 100); do ended "$APP" && break; sleep 0.01; done
-  kill -9 "$APP" 2>/dev/null
-  for _ in $(seq 200); do ended "$APP" && break; sleep 0.01; done
-  # Reaped only once it has ended: a process stuck in the kernel would hold wait.
-  ended "$APP" && wait "$APP" 2>/dev/null
-  APP=""
-}
 cleanup() {
   stop_app
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && timeout 5 tail --pid="$XVFB" -f /dev/null
@@ -73,15 +59,10 @@ W=$((640 * SCALE)) H=$((480 * SCALE))
 # The centre panel, where a pass's figures are.
 CENTRE=$((203 * SCALE)),$((188 * SCALE)),$((193 * SCALE)),$((73 * SCALE))
 
-Xvfb -displayfd 3 -screen 0 ${SCREEN}x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB=$!
-for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
-[ -s "$WORK/display" ] || { echo "whole_process.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$WORK/display")"
+start_private_xvfb ${SCREEN}x24 "$WORK/display" || { echo "whole_process.sh: Xvfb did not start" >&2; exit 1; }
 cd "$WORK/c"
 unset SDL_AUDIODRIVER
 
-median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
 start() {  # PROGRAM [ARGS]: starts it, sets APP and T0
   T0=$(date +%s%N)
   "$@" > /dev/null 2>&1 &
@@ -158,7 +139,6 @@ EOF
 done
 
 frame_v=$(median < "$WORK/frames-volgauge") frame_a=$(median < "$WORK/frames-anchor")
-ratio() { python3 -c 'import sys; a, b = sys.argv[1:]; print(f"{float(a) / float(b):.2f}" if a != "-" and b != "-" and float(b) > 0 else "-")' "$1" "$2"; }
 echo "VolGauge against a bare SDL2 window with the same picture ($RUNS runs, medians; Xvfb $SCREEN, window ${W}x$H)"
 printf '%-52s %10s %12s %7s\n' figure volgauge "bare window" ratio
 printf '%-52s %10s %12s %7s\n' "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$(ratio "$frame_v" "$frame_a")"

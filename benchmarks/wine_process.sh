@@ -23,24 +23,10 @@ WINESERVER=$(command -v wineserver || ls "$(dirname "$(realpath "$WINE")")"/wine
 for tool in Xvfb xdotool convert python3 bc; do
   command -v $tool > /dev/null || { echo "wine_process.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
 done
+. "$(dirname "$0")/process_tools.sh"
 WORK=$(mktemp -d)
 APP="" XVFB=""
 export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=d"
-ended() {  # PID: gone, or a zombie waiting to be reaped
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ]
-}
-stop_app() {
-  [ -n "$APP" ] || return 0
-  kill "$APP" 2>/dev/null
-  for _ in $(seq 100); do ended "$APP" && break; sleep 0.01; done
-  kill -9 "$APP" 2>/dev/null
-  for _ in $(seq 200); do ended "$APP" && break; sleep 0.01; done
-  # Reaped only once it has ended: a process stuck in the kernel would hold wait.
-  ended "$APP" && wait "$APP" 2>/dev/null
-  APP=""
-}
 cleanup() {
   stop_app
   timeout 10 "$WINESERVER" -k 2>/dev/null
@@ -57,11 +43,7 @@ trap 'exit 1' INT TERM HUP
 mkdir -p "$WORK/d"
 mount -t tmpfs -o size=4m vgwbench "$WORK/d" 2>/dev/null ||
   echo "(no tmpfs: the frame may never match if the disk is busy, and the figures time out)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB=$!
-for _ in $(seq 500); do [ -s "$WORK/display" ] && break; sleep 0.01; done
-[ -s "$WORK/display" ] || { echo "wine_process.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$WORK/display")"
+start_private_xvfb 1280x1024x24 "$WORK/display" || { echo "wine_process.sh: Xvfb did not start" >&2; exit 1; }
 timeout 120 "$WINE" wineboot -i > /dev/null 2>&1 || { echo "wine_process.sh: wineboot: timeout or failure" >&2; exit 1; }
 # Wine's mount manager reads the drive letters when the prefix's services start.
 timeout 10 "$WINESERVER" -k 2>/dev/null
@@ -78,7 +60,6 @@ convert "$WORK/sim-1.png" -type truecolor BMP3:"$WORK/picture.bmp"
 PICTURE="Z:$(tr / '\\' <<< "$WORK/picture.bmp")"
 W=640 H=480
 
-median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
 # The process started is the Windows program itself: Wine's loader execs into it
 # under the same pid, which carries the window (_NET_WM_PID) and the memory.
 measure() {  # NAME PROGRAM [ARGS]: first frame and, once it has settled, peak memory
@@ -102,7 +83,6 @@ for _ in $(seq "$RUNS"); do
   measure volgauge "$EXE" d
 done
 
-ratio() { python3 -c 'import sys; a, b = sys.argv[1:]; print(f"{float(a) / float(b):.2f}" if a != "-" and b != "-" and float(b) > 0 else "-")' "$1" "$2"; }
 frame_v=$(grep -v timeout "$WORK/frames-volgauge" | median) frame_a=$(grep -v timeout "$WORK/frames-anchor" | median)
 peak_v=$(median < "$WORK/peaks-volgauge") peak_a=$(median < "$WORK/peaks-anchor")
 echo "VOLGAUGE.EXE against a bare Win32 window with the same picture, under $("$WINE" --version) ($RUNS runs, medians; Xvfb 1280x1024, window ${W}x$H)"

@@ -9,6 +9,7 @@ VOLGAUGE=$(realpath "$1")
 SIM=$(realpath "$2")
 OUT=$(realpath -m "$3")
 CHECK="$(cd "$(dirname "$0")" && pwd)/check.py"
+. "$(dirname "$0")/private_xvfb.sh"
 skip() { echo "skipped: $*"; exit 0; }
 for tool in Xvfb xdotool python3 convert mkfs.ext4 losetup; do
   command -v "$tool" > /dev/null || skip "$tool is not installed"
@@ -51,12 +52,7 @@ for letter in $letters; do sim_drives+=(--drive "$letter=1000,500"); done
   --screens "$OUT/shown" 2> "$OUT/sim-shown.txt"
 "$SIM" "${sim_drives[@]}" --cwd 'C:\' --keys "$key Esc" --screens "$OUT/gone" 2> "$OUT/sim-gone.txt"
 
-# Xvfb picks a free display number itself: a number of our own choosing could
-# be another test's server, which may end under us.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$ROOT/display" > "$OUT/xvfb.txt" 2>&1 & XVFB=$!
-for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
-[ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$ROOT/display")"
+start_private_xvfb 1280x1024x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" & APP=$!
 window=""
 for _ in $(seq 1 500); do

@@ -11,17 +11,18 @@ set -uo pipefail
 VOLGAUGE=$(realpath "$1")
 OUT=$(realpath -m "$2")
 ROUNDS=${3:-10}
+. "$(dirname "$0")/private_xvfb.sh"
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-XVFB_PID="" APP_PID=""  # of the lane that runs
+XVFB="" APP_PID=""  # of the lane that runs
 stop_server() {
   # Wait for it to be gone: one still shutting down can remove the socket of
   # the next server that took its display number.
-  [ -n "$XVFB_PID" ] && kill -CONT "$XVFB_PID" 2>/dev/null && kill "$XVFB_PID" 2>/dev/null &&
-    wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
+  [ -n "$XVFB" ] && kill -CONT "$XVFB" 2>/dev/null && kill "$XVFB" 2>/dev/null &&
+    wait "$XVFB" 2>/dev/null
+  XVFB=""
 }
 stop_lane() {
   [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null
@@ -32,13 +33,7 @@ LANES=()
 trap 'for lane in "${LANES[@]}"; do kill "$lane" 2>/dev/null; done; wait; rm -rf "$ROOT"' EXIT
 
 start_server() {
-  local number="$ROOT/display-$BASHPID"
-  rm -f "$number"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 1 250); do [ -s "$number" ] && break; sleep 0.02; done
-  [ -s "$number" ] || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -1 "$number")"
+  start_private_xvfb 800x600x24 "$ROOT/display-$BASHPID" || { echo "Xvfb did not start"; exit 1; }
 }
 
 # The process has ended once it is a zombie (it is this shell's child) or gone.
@@ -117,12 +112,12 @@ round() {
   [ -n "$APP_PID" ] || { fail "$kind $n: no display after 3 attempts"; return; }
   local start=$EPOCHREALTIME
   case $kind in
-    server*) kill "$XVFB_PID" ;;
+    server*) kill "$XVFB" ;;
     connection) xdotool windowkill "$WID" ;;  # the server drops the program's connection
     windowclose*) xdotool windowclose "$WID" ;;  # XDestroyWindow from another client
     term) kill -TERM "$APP_PID" ;;
     hup) kill -HUP "$APP_PID" ;;
-    frozen) kill -STOP "$XVFB_PID" && kill -TERM "$APP_PID" ;;  # a server that hangs, then a shutdown
+    frozen) kill -STOP "$XVFB" && kill -TERM "$APP_PID" ;;  # a server that hangs, then a shutdown
     int) kill -INT "$APP_PID" ;;
   esac
   # Ended, at the latest, well after the bound: a spinning program is caught here.
@@ -137,7 +132,7 @@ round() {
   local rc=$?
   APP_PID=""
   own_server "$kind" && stop_server
-  [ "$kind" = frozen ] && kill -CONT "$XVFB_PID"
+  [ "$kind" = frozen ] && kill -CONT "$XVFB"
   [ "$rc" = "$want" ] || fail "$kind $n: exit code $rc, expected $want"
   awk -v t="$took" -v b="$bound" 'BEGIN { exit !(t <= b) }' || fail "$kind $n: ended after $took s, more than $bound s"
   [ -s "$dir/stdout.txt" ] && fail "$kind $n: printed on standard output: $(head -3 "$dir/stdout.txt")"

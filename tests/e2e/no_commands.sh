@@ -8,6 +8,7 @@
 set -uo pipefail
 VOLGAUGE=$(realpath "$1")
 OUT=$(realpath -m "$2")
+. "$(dirname "$0")/private_xvfb.sh"
 SKIP=77
 command -v strace > /dev/null || { echo "SKIP: strace is not installed"; exit $SKIP; }
 rm -rf "$OUT" && mkdir -p "$OUT"
@@ -15,10 +16,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
-XVFB_PID="" APP_PID=""
+XVFB="" APP_PID=""
 cleanup() {
   [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
@@ -39,12 +40,7 @@ exit 1
 EOF
 chmod +x "$ROOT/bin/dbus-launch"
 
-number="$ROOT/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 250); do [ -s "$number" ] && break; sleep 0.02; done
-[ -s "$number" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$number")"
+start_private_xvfb 800x600x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 
 # No session bus anywhere: none named, none in a runtime folder of the user's.
 run_traced() {

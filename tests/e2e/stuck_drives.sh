@@ -13,6 +13,7 @@ SLOW_FS=$(realpath "$3")
 OUT=$(realpath -m "$4")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
+. "$(dirname "$0")/private_xvfb.sh"
 skip() { echo "skipped: $*"; exit 0; }
 [ -c /dev/fuse ] || skip "no /dev/fuse on this machine"
 for tool in Xvfb xdotool python3 convert; do
@@ -113,12 +114,7 @@ python3 "$CHECK" screen "$OUT/run/s6.png" "$OUT/sim-6.png" || fail "the dead dri
 
 # Esc while a query of the stuck drive waits, and right after one: the
 # process ends, reaped, with exit code 0, within 1 s each time.
-# Xvfb picks a free display number itself: a number of our own choosing could
-# be another test's server, which may end under us.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$ROOT/display" > "$OUT/xvfb.txt" 2>&1 & XVFB=$!
-for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
-[ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$ROOT/display")"
+start_private_xvfb 1280x1024x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 for trial in 1 2 3 4 5; do
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$VOLGAUGE" > "$OUT/esc-$trial.txt" 2>&1 & APP=$!
   window=""

@@ -14,6 +14,7 @@ CLOSE_TOOL=$(realpath "$5")
 OUT=$(realpath -m "$6")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/../e2e/xvfb-drive" CHECK="$HERE/../e2e/check.py"
+. "$HERE/../e2e/private_xvfb.sh"
 WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) || true
 if [ -z "$WINE" ]; then
   echo "skipped: wine64 is not installed (scripts/install-deps.sh installs it where it can)"
@@ -42,11 +43,7 @@ cleanup() {
 trap cleanup EXIT
 
 # One X server and one Wine prefix for every run: Wine starts its services once.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >/dev/null 2>&1 &
-XVFB=$!
-for _ in $(seq 1 250); do [ -s "$ROOT/display" ] && break; sleep 0.02; done
-[ -s "$ROOT/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$ROOT/display")"
+start_private_xvfb 1280x1024x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
 export WINEPREFIX="$ROOT/prefix" WINEDEBUG=-all
 # No mono or gecko installers; no sound drivers but in the run that records its
 # sound: the program must run on silent.
