@@ -17,4 +17,4 @@ build/volgauge-sim --adapter vga --equipment 0x0001 \
 echo "The screens of the sample run are out/sample-1.png to out/sample-3.png; its sound is out/sample-sound.txt."
 # VolGauge itself, in a window on this machine's drives (its VOLGAUGE.DOC lies beside it).
 echo "Starting VolGauge: press a drive letter, Esc quits."
-PATH="$PWD/build/platform/host:$PATH" exec build/platform/host/volgauge
+PATH="$PWD/build/platform/linux:$PATH" exec build/platform/linux/volgauge

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos_path.h"
-#include "platform/host/file_helper.h"
+#include "platform/linux/file_helper.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ void BM_ParseDosPath(benchmark::State& state) {
 BENCHMARK(BM_ParseDosPath)->RangeMultiplier(2)->Range(16, 255)->Complexity(benchmark::oN);
 
 void BM_HelperRoundTrip(benchmark::State& state) {
-  host::HelperFileCalls helper;
-  const host::FileQuestion question{host::FileOp::Stat, "/", ""};
+  linux_machine::HelperFileCalls helper;
+  const linux_machine::FileQuestion question{linux_machine::FileOp::Stat, "/", ""};
   for (auto _ : state) benchmark::DoNotOptimize(helper.Ask('C', question));
 }
 BENCHMARK(BM_HelperRoundTrip);

@@ -1,6 +1,6 @@
 #pragma once
 // The seam between the portable layers and one machine. Each machine
-// (platform/sim, platform/host, platform/pc) supplies exactly these functions;
+// (platform/sim, platform/linux, platform/pc) supplies exactly these functions;
 // the choice is made at link time.
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 # volgauge installed as a desktop program (`cmake --install`), and as a Debian package
-# (`cpack -G DEB`). Included by platform/host/CMakeLists.txt, where the target is made.
+# (`cpack -G DEB`). Included by platform/linux/CMakeLists.txt, where the target is made.
 include(GNUInstallDirs)
 
 # The day the release that PROJECT_VERSION names came out: change the two together.
@@ -42,7 +42,7 @@ file(MAKE_DIRECTORY ${VOLGAUGE_PACKAGING_BINARY}/bin)
 file(CREATE_LINK ${doc_link} ${VOLGAUGE_PACKAGING_BINARY}/bin/VOLGAUGE.DOC SYMBOLIC)
 
 install(TARGETS volgauge RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/platform/host/VOLGAUGE.DOC DESTINATION ${doc_directory})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/VOLGAUGE.DOC DESTINATION ${doc_directory})
 install(FILES ${VOLGAUGE_PACKAGING_BINARY}/bin/VOLGAUGE.DOC DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VOLGAUGE_PACKAGING_BINARY}/volgauge.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -16,7 +16,7 @@ RATE = 44100
 # cost, then per row the bytes of 8 pixels, those covered in part read first.
 BAR_CALL_MS = 1.45
 BYTE_WRITE_NS, BYTE_MERGE_NS = 60, 120
-PULSE = round(RATE / 1000)  # a click sounds for 1 ms (platform/host/square_wave.h)
+PULSE = round(RATE / 1000)  # a click sounds for 1 ms (platform/linux/square_wave.h)
 GAP = 10                    # more zero samples than this end a sound
 
 

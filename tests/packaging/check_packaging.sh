@@ -136,7 +136,7 @@ check_deb() {
   said=$("$root/usr/bin/volgauge" --version 2>&1)
   [ $? -eq 0 ] && [ "$said" = "volgauge $version" ] && ok "the installed volgauge says '$said'" ||
     fail "the installed volgauge --version said '$said'"
-  cmp -s "$root/usr/bin/VOLGAUGE.DOC" "$source/platform/host/VOLGAUGE.DOC" &&
+  cmp -s "$root/usr/bin/VOLGAUGE.DOC" "$source/packaging/VOLGAUGE.DOC" &&
     ok "VOLGAUGE.DOC is found beside the installed binary" ||
     fail "bin/VOLGAUGE.DOC does not lead to the documentation"
   # A sanitizer build's binary keeps its source paths for its reports: look at the rest only.

@@ -1,0 +1,54 @@
+#pragma once
+// Size and free bytes of a drive, asked through the file calls (a helper
+// process), so that a stuck filesystem never hangs the program, and checked
+// against the mount the drive map names, so that a filesystem unmounted
+// meanwhile never lends the figures of what lies beneath it.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/linux/file_helper.h"
+
+struct statvfs;
+
+namespace linux_machine {
+
+struct DiskSpace {
+  int64_t size = -1;  // total blocks times f_frsize
+  int64_t free = -1;  // blocks available to the user (f_bavail) times f_frsize
+};
+
+// The figures statvfs gives, the largest count for what does not fit.
+DiskSpace SpaceFromStatvfs(const struct statvfs& info);
+
+class DiskQueries {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  explicit DiskQueries(FileCalls& calls, Clock now = std::chrono::steady_clock::now);
+
+  // -1s when the directory's filesystem does not answer in time, cannot be
+  // read, or is not mount `mount_id` (0: any). Queries of the same drive
+  // that follow each other within ReuseWithin in one pass share one answer:
+  // the six calls of a pass then cost one statvfs.
+  DiskSpace Query(char drive, const std::string& directory, uint64_t mount_id);
+  // A new pass begins: its first query asks afresh.
+  void NewPass() { last_.reset(); }
+
+  static constexpr std::chrono::milliseconds ReuseWithin{10};
+
+ private:
+  struct Taken {
+    char drive = 0;
+    std::string directory;
+    uint64_t mount_id = 0;
+    DiskSpace space;
+    std::chrono::steady_clock::time_point at;
+  };
+  FileCalls& calls_;
+  Clock now_;
+  std::optional<Taken> last_;
+};
+
+}  // namespace linux_machine

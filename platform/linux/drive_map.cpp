@@ -1,0 +1,203 @@
+#include "platform/linux/drive_map.h"
+
+#include <fcntl.h>
+#include <libmount.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace linux_machine {
+
+std::vector<MountEntry> ReadMountTable() {
+  std::vector<MountEntry> mounts;
+  std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)> table(mnt_new_table(),
+                                                                   &mnt_unref_table);
+  if (!table || mnt_table_parse_file(table.get(), "/proc/self/mountinfo") != 0) return mounts;
+  std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)> iter(mnt_new_iter(MNT_ITER_FORWARD),
+                                                              &mnt_free_iter);
+  libmnt_fs* fs = nullptr;
+  while (iter && mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
+    auto text = [](const char* s) { return std::string(s ? s : ""); };
+    const int id = mnt_fs_get_id(fs);
+    mounts.push_back({text(mnt_fs_get_target(fs)), text(mnt_fs_get_source(fs)),
+                      text(mnt_fs_get_fstype(fs)), mnt_fs_get_devno(fs),
+                      id > 0 ? static_cast<uint64_t>(id) : 0});
+  }
+  return mounts;
+}
+
+namespace {
+
+bool IsBlockDeviceSource(const std::string& source) {
+  if (source.rfind("/dev/", 0) != 0) return false;
+  // Where the node is visible it must be a block device; in a container it may not be.
+  struct stat info {};
+  return stat(source.c_str(), &info) != 0 || S_ISBLK(info.st_mode);
+}
+
+Drive DriveOf(const MountEntry& entry) {
+  return {entry.target, entry.fstype, entry.source, entry.device, entry.id};
+}
+
+bool SameMount(const Drive& drive, const MountEntry& entry) {
+  return drive.directory == entry.target && drive.device == entry.device &&
+         drive.mount_id == entry.id;
+}
+
+}  // namespace
+
+bool HoldsStorage(const MountEntry& entry) {
+  static const std::set<std::string> network = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
+  if (network.count(entry.fstype) || entry.fstype == "zfs") return true;
+  // Snap packages and live images are squashfs on loop devices: not drives.
+  if (entry.fstype == "squashfs") return false;
+  return IsBlockDeviceSource(entry.source);
+}
+
+bool DriveLetters::Update(const std::vector<MountEntry>& mounts) {
+  const std::map<char, Drive> before = drives_;
+  // What is seen at each mount point is the last mount on it.
+  std::map<std::string, const MountEntry*> visible;
+  for (const auto& entry : mounts) visible[entry.target] = &entry;
+
+  std::map<char, Drive> next;
+  std::set<dev_t> lettered;
+  std::set<char> freed;  // not given to another filesystem at the same look
+  auto root = visible.find("/");
+  if (root != visible.end()) {
+    next['C'] = DriveOf(*root->second);
+    lettered.insert(root->second->device);
+  } else {
+    next['C'] = Drive{"/", "", "", 0, 0};
+  }
+  // Letters whose filesystem is still where it was keep it.
+  for (const auto& [letter, drive] : drives_) {
+    if (letter == 'C') continue;
+    auto seen = visible.find(drive.directory);
+    if (seen != visible.end() && SameMount(drive, *seen->second)) {
+      next[letter] = drive;
+      lettered.insert(drive.device);
+    } else {
+      gone_[letter] = drive;
+      freed.insert(letter);
+    }
+  }
+  std::vector<const MountEntry*> others;
+  for (const auto& [target, entry] : visible)
+    if (target != "/" && HoldsStorage(*entry)) others.push_back(entry);  // in mount point order
+  for (const MountEntry* entry : others) {
+    if (!lettered.insert(entry->device).second) continue;
+    bool placed = false;
+    if (auto old = std::find_if(gone_.begin(), gone_.end(),
+                                [&](const auto& g) {
+                                  return g.second.directory == entry->target &&
+                                         g.second.source == entry->source;
+                                });
+        old != gone_.end() && !next.count(old->first)) {
+      next[old->first] = DriveOf(*entry);
+      placed = true;
+    }
+    auto highest_in_use = [&] {
+      char highest = next.rbegin()->first;
+      for (char letter : freed) highest = std::max(highest, letter);
+      return highest;
+    };
+    for (char letter = static_cast<char>(highest_in_use() + 1); !placed && letter <= 'Z';
+         ++letter) {
+      next[letter] = DriveOf(*entry);
+      placed = true;
+    }
+    for (char letter = 'D'; !placed && letter <= 'Z'; ++letter) {
+      if (next.count(letter) || freed.count(letter)) continue;
+      next[letter] = DriveOf(*entry);
+      placed = true;
+    }
+  }
+  for (const auto& [letter, drive] : next) gone_.erase(letter);
+  drives_ = std::move(next);
+  auto same = [](const auto& a, const auto& b) {
+    return a.first == b.first && a.second.directory == b.second.directory &&
+           a.second.mount_id == b.second.mount_id;
+  };
+  return !std::equal(before.begin(), before.end(), drives_.begin(), drives_.end(), same);
+}
+
+std::map<char, std::string> DrivesFromMounts(const std::vector<MountEntry>& mounts) {
+  DriveLetters letters;
+  letters.Update(mounts);
+  std::map<char, std::string> directories;
+  for (const auto& [letter, drive] : letters.Drives()) directories[letter] = drive.directory;
+  return directories;
+}
+
+MountWatch::MountWatch() : fd_(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+
+MountWatch::~MountWatch() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool MountWatch::Changed() {
+  // Without the file there is no telling: read the table every time.
+  if (fd_ < 0) return true;
+  pollfd watch{fd_, POLLPRI, 0};
+  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR)) != 0;
+}
+
+DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCalls& calls) {
+  if (!fixed) {
+    watch_.emplace();
+    letters_.Update(ReadMountTable());
+    return;
+  }
+  const std::vector<MountEntry> mounts = ReadMountTable();
+  fixed_.emplace();
+  std::vector<std::pair<char, FileQuestion>> questions;
+  for (const auto& setting : *fixed)
+    questions.push_back({setting.letter, {FileOp::Canonical, setting.directory, ""}});
+  // Side by side: drives that do not answer hold the start up by one limit at most.
+  const std::vector<FileAnswer> answers = calls.AskAll(questions);
+  for (size_t i = 0; i < fixed->size(); ++i) {
+    const DriveSetting& setting = (*fixed)[i];
+    Drive drive;
+    drive.directory = setting.directory;
+    const FileAnswer& canonical = answers[i];
+    if (canonical.answered) drive.directory = canonical.text;
+    if (canonical.answered && canonical.found) {
+      drive.mount_id = canonical.mount_id;
+      for (const auto& entry : mounts) {
+        if (entry.id != 0 && entry.id == canonical.mount_id) {
+          drive.fstype = entry.fstype;
+          drive.source = entry.source;
+          drive.device = entry.device;
+        }
+      }
+    }
+    (*fixed_)[setting.letter] = drive;
+  }
+}
+
+bool DriveMap::Refresh() {
+  if (fixed_ || !watch_->Changed()) return false;
+  return letters_.Update(ReadMountTable());
+}
+
+std::map<char, std::string> DriveMap::Directories() const {
+  std::map<char, std::string> directories;
+  for (const auto& [letter, drive] : Drives()) directories[letter] = drive.directory;
+  return directories;
+}
+
+std::string DriveMap::Listing() const {
+  std::string text;
+  auto field = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
+  for (const auto& [letter, drive] : Drives())
+    text += std::string{letter, ':'} + "  " + drive.directory + "  " + field(drive.fstype) + "  " +
+            field(drive.source) + "\n";
+  return text;
+}
+
+}  // namespace linux_machine

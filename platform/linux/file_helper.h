@@ -1,0 +1,135 @@
+#pragma once
+// Host calls that can block on a filesystem (a network share or a FUSE daemon
+// that has stopped answering), made in a helper process under a time limit.
+// A process and not a thread: a thread stuck in an uninterruptible wait keeps
+// the whole program from ending, while a helper is killed and replaced, and
+// the program ends whatever its helpers do.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace linux_machine {
+
+enum class FileOp : uint8_t {
+  Stat,       // does `path` exist, is it a directory, on which mount
+  Canonical,  // `path` with symbolic links, "." and ".." resolved as far as it exists
+  FindEntry,  // the entry `name` of directory `path`: exactly, else without regard to case
+  Space,      // size and free bytes of the filesystem of directory `path`
+};
+
+struct FileQuestion {
+  FileOp op = FileOp::Stat;
+  std::string path;
+  std::string name;
+};
+
+struct FileAnswer {
+  bool answered = false;   // false: no answer within the limit
+  bool found = false;      // the path (or entry) exists; Space: the figures could be read
+  bool directory = false;  // what it names is a directory (through symbolic links)
+  uint64_t mount_id = 0;   // the mount it lies on, as /proc/self/mountinfo numbers it; 0 unknown
+  int64_t size = -1;       // Space: total blocks times f_frsize
+  int64_t free = -1;       // Space: blocks available to the user times f_frsize
+  std::string text;        // Canonical: the path; FindEntry: the name as the host spells it
+};
+
+// The call made here and now.
+FileAnswer AnswerHere(const FileQuestion& question);
+
+// Where the DOS view and the disk queries make their calls. `drive` names the
+// filesystem the call touches (0: none in particular): once a call on it
+// finds no answer, later calls on it find none at once while it stays stuck.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  virtual FileAnswer Ask(char drive, const FileQuestion& question) = 0;
+  // Several calls at once, under one limit between them all.
+  virtual std::vector<FileAnswer> AskAll(
+      const std::vector<std::pair<char, FileQuestion>>& questions) {
+    std::vector<FileAnswer> answers;
+    for (const auto& [drive, question] : questions) answers.push_back(Ask(drive, question));
+    return answers;
+  }
+};
+
+// Calls made in this process, for tests.
+class DirectFileCalls final : public FileCalls {
+ public:
+  FileAnswer Ask(char, const FileQuestion& question) override {
+    FileAnswer answer = AnswerHere(question);
+    answer.answered = true;
+    return answer;
+  }
+};
+
+// Calls made by a helper process. A spawner process, forked when this is
+// made (before any thread starts, so that forking is safe), forks a helper
+// whenever one is needed; a helper that does not answer within the limit is
+// killed and the next call gets a new one.
+class HelperFileCalls final : public FileCalls {
+ public:
+  using Answerer = FileAnswer (*)(const FileQuestion&);
+  explicit HelperFileCalls(std::chrono::milliseconds limit = std::chrono::seconds(1),
+                           Answerer answerer = AnswerHere);
+  ~HelperFileCalls() override;
+  HelperFileCalls(const HelperFileCalls&) = delete;
+  HelperFileCalls& operator=(const HelperFileCalls&) = delete;
+
+  FileAnswer Ask(char drive, const FileQuestion& question) override {
+    return Ask(drive, question, limit_);
+  }
+  // With a limit of its own.
+  FileAnswer Ask(char drive, const FileQuestion& question, std::chrono::milliseconds limit);
+  // Each call in a helper of its own, side by side: a stuck one costs the
+  // limit once, however many there are.
+  std::vector<FileAnswer> AskAll(
+      const std::vector<std::pair<char, FileQuestion>>& questions) override;
+  // Kills the helpers and the spawner; every later call goes unanswered.
+  void Stop();
+  // Called every few milliseconds while an answer is awaited; true gives up
+  // waiting, as if the limit had passed (the program is ending).
+  void WhileWaiting(std::function<bool()> give_up) { give_up_ = std::move(give_up); }
+  // How many helpers have been started so far.
+  int HelpersStarted() const { return helpers_started_; }
+
+ private:
+  struct Helper {
+    int socket = -1;
+    pid_t pid = -1;
+    int pidfd = -1;
+  };
+  bool StartHelper(Helper& helper);
+  void KillHelper(Helper& helper);
+  // The helper did not answer in time: the drive is stuck while its call lasts.
+  void GiveUpOn(char drive, Helper& helper);
+  bool StillStuck(char drive);
+  bool Send(Helper& helper, const FileQuestion& question);
+  FileAnswer Receive(Helper& helper);
+
+  std::chrono::milliseconds limit_;
+  std::function<bool()> give_up_;
+  int spawner_socket_ = -1;
+  pid_t spawner_pid_ = -1;
+  Helper helper_;
+  int helpers_started_ = 0;
+  // Drives whose helper was killed while stuck. The helper's pidfd becomes
+  // readable once the stuck call has ended; without one, the drive is tried
+  // again after a while.
+  struct Stuck {
+    int pidfd = -1;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::map<char, Stuck> stuck_;
+};
+
+// The program's helper, started at the first call: make that call before any
+// thread starts.
+HelperFileCalls& ProgramFileCalls();
+
+}  // namespace linux_machine

@@ -1,0 +1,268 @@
+// The desktop machine behind machine.h: the host's drives, directories,
+// environment and terminal here, the window's side shared with the Windows
+// machine (platform/desktop/windowed_screen.h).
+#include "platform/linux/linux_machine.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/linux/console.h"
+#include "platform/linux/disk_query.h"
+#include "platform/linux/dos_view.h"
+#include "platform/linux/drive_map.h"
+#include "platform/linux/file_helper.h"
+#include "platform/desktop/title.h"
+#include "platform/desktop/windowed_screen.h"
+#include "platform/linux/sdl_speaker.h"
+#include "platform/linux/sdl_window.h"
+#include "platform/hosted/dos_numbering.h"
+#include "platform/hosted/short_text.h"
+
+extern char** environ;
+
+namespace linux_machine {
+namespace {
+
+using hosted::ToShort;
+using hosted::ToStd;
+
+struct LinuxPc {
+  LinuxSetup setup;
+  std::optional<DriveMap> drives;
+  std::optional<DosView> dos;
+  std::optional<DiskQueries> disks;
+  bool pass_presented = false;  // the screen was shown before the pass's first disk query
+  bool asking_figures = false;  // a disk query waits for its answer
+  desktop::WindowedScreen<Window, Speaker> screen;
+  std::optional<std::vector<std::string>> environment;  // made at the first look
+  std::vector<std::string> given_environment;  // the host's, as the program was started with it
+};
+
+std::atomic<LinuxPc*> running_machine{nullptr};  // Ctrl-C comes on a thread of its own
+
+std::atomic<int> ending_code{0};  // what the process ends with if the display goes now
+
+// The one way out of the process, from any thread: no static destructor runs
+// (they would talk to a display that may be gone), and the helpers die with it.
+[[noreturn]] void EndProcess() { std::_Exit(ending_code); }
+
+LinuxPc& The() { return *running_machine.load(); }
+
+std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::string>& given) {
+  std::vector<std::string> entries;
+  for (std::string text : given) {
+    if (text.rfind("PATH=", 0) == 0) text = "PATH=" + dos.DosSearchList(text.substr(5));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+}  // namespace
+
+void StartFileHelper() { ProgramFileCalls(); }
+
+void SetUpMachine(const LinuxSetup& setup) {
+  static LinuxPc machine;
+  machine.setup = setup;
+  // What main() sets afterwards for the libraries' sake is not the program's.
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+    machine.given_environment.emplace_back(*entry);
+  FileCalls& calls = ProgramFileCalls();
+  machine.drives.emplace(setup.drive_setting, calls);
+  std::error_code error;
+  const std::string cwd = std::filesystem::current_path(error).string();
+  machine.dos.emplace(machine.drives->Directories(), error ? std::string("/") : cwd, calls);
+  machine.disks.emplace(calls);
+  // The window lives on while a drive is slow to answer; Esc, a close or a
+  // Ctrl-Break stops the wait for disk figures, so that a stuck drive never
+  // holds the end up (the end's own calls still get their time).
+  ProgramFileCalls().WhileWaiting([] {
+    LinuxPc& h = The();
+    h.screen.Pump();
+    return h.asking_figures && h.screen.EndAsked();
+  });
+  // The process's own directory would pin the start drive's filesystem: the
+  // DOS view keeps the current directories, and the end goes back to it.
+  [[maybe_unused]] const int ignored = chdir("/");
+  running_machine = &machine;
+}
+
+void NoteInterrupt() {
+  if (LinuxPc* machine = running_machine.load()) machine->screen.NoteInterrupt();
+}
+
+void NoteEndRequest() {
+  if (LinuxPc* machine = running_machine.load()) machine->screen.NoteEndRequest();
+}
+
+void EndAtOnce() { EndProcess(); }
+
+}  // namespace linux_machine
+
+using namespace linux_machine;
+
+// ---- machine.h ----------------------------------------------------------------
+
+DisplayHardware MachineDisplayHardware() {
+  LinuxPc& h = The();
+  if (h.setup.display.kind == DisplayKind::None) return {};
+  // Without a display the program can only end; it does so as a close would.
+  static const bool video_started = Window::StartVideo(EndProcess);
+  return video_started ? h.setup.display : DisplayHardware{};
+}
+
+bool MachineEnterGraphics(const VideoMode& mode) { return The().screen.EnterGraphics(mode); }
+
+void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+  The().screen.WriteSpan(y, x1, x2, colour);
+}
+
+void MachineLeaveGraphics() { The().screen.LeaveGraphics(); }
+
+void MachineNoteDrawCall(const DrawCall& call) { The().screen.NoteDrawCall(call); }
+void MachineNoteDosCall(const DosCall&) {}
+
+namespace {
+// Nothing of the program draws where a drive's button was once the drive is
+// gone (a DOS drive never goes): the machine gives the square back to the
+// face around it.
+void WipeButton(const desktop::Hotspot& square) {
+  auto& screen = The().screen;
+  const int width = screen.Mode().width;
+  if (square.top < 1 || square.left < 0 || square.right >= width || square.bottom >= screen.Mode().height)
+    return;
+  std::vector<uint8_t>& pixels = screen.Pixels();
+  const uint8_t face = pixels[static_cast<size_t>(square.top - 1) * width + square.left];
+  for (int y = square.top; y <= square.bottom; ++y)
+    std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + square.left,
+                square.right - square.left + 1, face);
+  screen.Touched();
+}
+
+// A pass begins: the drives as they are now, and fresh disk figures.
+void BeginDrivePass() {
+  LinuxPc& h = The();
+  if (h.drives->Refresh()) {
+    h.dos->SetDrives(h.drives->Directories());
+    for (const auto& square : h.screen.hotspots.All())
+      if (!h.dos->HasDrive(static_cast<char>(square.key))) WipeButton(square);
+  }
+  h.disks->NewPass();
+  h.pass_presented = false;
+}
+}  // namespace
+
+void MachineForgetHotspots() {
+  BeginDrivePass();
+  The().screen.hotspots.Forget();
+}
+
+void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
+  The().screen.hotspots.Declare({left, top, right, bottom, key});
+}
+
+void MachineNotePassShown(const PassShown& pass) {
+  LinuxPc& h = The();
+  const char letter = hosted::DriveLetter(pass.drive, h.dos->CurrentDrive());
+  const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
+  h.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  // The figures are what a person waits for: on screen now, not at the next frame.
+  h.screen.ShowNow();
+}
+
+namespace {
+DiskSpace SpaceOf(uint8_t drive) {
+  LinuxPc& h = The();
+  const char letter = hosted::DriveLetter(drive, h.dos->CurrentDrive());
+  if (letter == 0 || !h.dos->HasDrive(letter)) return {};
+  auto mapped = h.drives->Drives().find(letter);
+  if (mapped == h.drives->Drives().end()) return {};
+  // "Working..........." is seen while a slow drive answers.
+  if (!h.pass_presented) {
+    h.pass_presented = true;
+    h.screen.ShowNow();
+  }
+  h.asking_figures = true;
+  const DiskSpace space = h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
+  h.asking_figures = false;
+  return space;
+}
+}  // namespace
+
+int64_t MachineDiskSize(uint8_t drive) { return SpaceOf(drive).size; }
+int64_t MachineDiskFree(uint8_t drive) { return SpaceOf(drive).free; }
+
+void MachineSelectDrive(uint8_t drive0) {
+  if (drive0 < 26) The().dos->SelectDrive(static_cast<char>('A' + drive0));
+}
+
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().dos->CurrentDrive() - 'A'); }
+
+ShortString MachineCurrentDirectory(uint8_t drive) {
+  const char letter = hosted::DriveLetter(drive, The().dos->CurrentDrive());
+  return letter == 0 ? ShortString{} : ToShort(The().dos->DosDirectory(letter));
+}
+
+int16_t MachineChangeDirectory(const ShortString& path) {
+  return The().dos->ChangeDirectory(ToStd(path));
+}
+
+int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
+  return The().dos->FileAttributes(ToStd(path), attributes);
+}
+
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().setup.program_arguments)); }
+
+bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
+  LinuxPc& h = The();
+  // Made when first asked for, with the frame on screen: the PATH's
+  // directories are looked at, and one may be slow to answer.
+  if (!h.environment) h.environment = DosEnvironment(*h.dos, h.given_environment);
+  if (index >= h.environment->size()) return false;
+  entry = ToShort((*h.environment)[index]);
+  return true;
+}
+
+void MachineNoteKeyRead() { The().screen.ShowNow(); }
+KeyPress MachineWaitKey() { return The().screen.WaitKey(); }
+bool MachineBreakPending() { return The().screen.BreakPending(); }
+
+void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) { The().screen.SpeakerOn(divisor); }
+void MachineSpeakerOff() { The().screen.SpeakerOff(); }
+void MachineDelay(uint16_t ms) { The().screen.Delay(ms); }
+void MachineStart() { The().screen.Start(); }
+
+void MachineConsoleWrite(const ShortString& text) { linux_machine::ConsoleWrite(ToStd(text)); }
+
+uint16_t MachineEquipmentWord() { return 0; }  // no diskette drives
+
+namespace {
+// The very last step: back into the directory DOS leaves current (the start
+// directory after the program's final change), if its filesystem answers
+// soon; then the helpers go, so that nothing stuck outlives the program.
+void RestoreWorkingDirectory() {
+  LinuxPc& h = The();
+  constexpr std::chrono::milliseconds Limit{300};
+  const std::string directory = h.dos->CurrentHostDirectory();
+  ProgramFileCalls().WhileWaiting({});  // the end is here: the limit alone counts
+  const FileAnswer answer =
+      ProgramFileCalls().Ask(h.dos->CurrentDrive(), {FileOp::Stat, directory, ""}, Limit);
+  if (answer.answered && answer.directory) {
+    [[maybe_unused]] const int ignored = chdir(directory.c_str());
+  }
+  ProgramFileCalls().Stop();
+}
+}  // namespace
+
+void MachineExit(uint8_t exit_code) {
+  ending_code = exit_code;
+  The().screen.End();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  RestoreWorkingDirectory();
+  EndProcess();
+}

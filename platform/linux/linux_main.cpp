@@ -1,0 +1,103 @@
+// volgauge: the program in a window on the desktop, on the real drives.
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/program_entry.h"
+#include "platform/linux/drive_map.h"
+#include "platform/linux/file_helper.h"
+#include "platform/linux/linux_machine.h"
+#include "platform/linux/session_bus.h"
+#include "platform/linux/settings.h"
+
+namespace {
+
+constexpr int SettingError = 1;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// How long the program may take to end as a close after SIGTERM or SIGHUP
+// before it is ended without finishing.
+constexpr auto EndGrace = std::chrono::milliseconds(150);
+
+// Ctrl-C, and the requests to end that a shutdown (SIGTERM) or the end of the
+// session (SIGHUP) sends, arrive here on a thread of their own instead of
+// killing the program.
+void WatchSignals() {
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &watched, nullptr);  // every later thread inherits it
+  // A write to a peer that has gone (the display's socket, a closed pipe) is
+  // then an error the writer sees, not the end of the program.
+  signal(SIGPIPE, SIG_IGN);
+  std::thread([watched] {
+    for (;;) {
+      int caught = 0;
+      if (sigwait(&watched, &caught) != 0) continue;
+      if (caught == SIGINT) {
+        linux_machine::NoteInterrupt();
+        continue;
+      }
+      linux_machine::NoteEndRequest();
+      std::this_thread::sleep_for(EndGrace);
+      linux_machine::EndAtOnce();  // the program did not get to its end in time
+    }
+  }).detach();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto line = linux_machine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!line) {
+    std::cerr << "volgauge: " << error << " (volgauge --help tells the usage)\n";
+    return SettingError;
+  }
+  if (line->help) {
+    std::cout << linux_machine::UsageText;
+    return 0;
+  }
+  if (line->version) {
+    std::cout << linux_machine::VersionText;
+    return 0;
+  }
+  linux_machine::LinuxSetup setup;
+  setup.program_arguments = line->program_arguments;
+  if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
+    setup.drive_setting = linux_machine::ParseDriveSetting(drives, error);
+    if (!setup.drive_setting) {
+      std::cerr << "volgauge: " << error << '\n';
+      return SettingError;
+    }
+  }
+  // Before any thread: the helper for the calls that may block on a filesystem.
+  linux_machine::StartFileHelper();
+  if (line->drives) {
+    std::cout << linux_machine::DriveMap(setup.drive_setting, linux_machine::ProgramFileCalls()).Listing();
+    return 0;
+  }
+  const auto display = linux_machine::AdapterHardware(Environment("VOLGAUGE_ADAPTER"), error);
+  if (!display) {
+    std::cerr << "volgauge: " << error << '\n';
+    return SettingError;
+  }
+  setup.display = *display;
+  WatchSignals();
+  linux_machine::SetUpMachine(setup);
+  // After the machine has kept the environment that the program reads.
+  if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
+                                                    Environment("XDG_RUNTIME_DIR")))
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
+  VolGaugeMain();
+}

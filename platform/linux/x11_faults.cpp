@@ -1,0 +1,70 @@
+#include "platform/linux/x11_faults.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace linux_machine {
+
+namespace {
+
+void (*display_lost_handler)() = nullptr;
+std::atomic<unsigned long> watched_window{0};  // an XID, 0: none
+std::atomic<bool> window_gone{false};
+
+// Xlib calls this once the connection is broken; it must not return, or Xlib
+// ends the process through exit().
+int OnConnectionLost(Display*) {
+  display_lost_handler();
+  std::_Exit(0);  // not reached: the handler ends the process
+}
+
+// A failed request. Those that name the watched window after someone else
+// destroyed it tell that it is gone; the others concern requests SDL made on
+// the program's behalf, none of which is worth ending the program for.
+int OnRequestFailed(Display*, XErrorEvent* error) {
+  const unsigned long window = watched_window;
+  if (window != 0 && error->resourceid == window &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable))
+    window_gone = true;
+  return 0;
+}
+
+}  // namespace
+
+void CatchX11Faults(void (*display_lost)()) {
+  display_lost_handler = display_lost;
+  // SDL loads this same libX11 and chains its own error handler to this one.
+  XSetIOErrorHandler(OnConnectionLost);
+  XSetErrorHandler(OnRequestFailed);
+}
+
+void WatchX11Window(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  window_gone = false;
+  watched_window = 0;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  watched_window = info.info.x11.window;
+  // X's own events reach the program only as these; DestroyNotify is among them.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void ForgetX11Window() { watched_window = 0; }
+
+bool IsX11WindowDestroyed(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  const unsigned long window = watched_window;
+  if (window == 0 || x.type != DestroyNotify || x.xdestroywindow.window != window) return false;
+  window_gone = true;
+  return true;
+}
+
+bool X11WindowGone() { return window_gone; }
+
+}  // namespace linux_machine

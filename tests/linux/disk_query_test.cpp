@@ -1,0 +1,199 @@
+#include "platform/linux/disk_query.h"
+
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "platform/linux/file_helper.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+
+TEST(DiskQuery, FiguresUseFragmentSizeAndBlocksAvailable) {
+  const struct {
+    unsigned long bsize, frsize;
+    fsblkcnt_t blocks, bfree, bavail;
+    int64_t size, free;
+  } cases[] = {
+      {4096, 1024, 1000, 300, 200, 1'024'000, 204'800},  // not f_bsize, not f_bfree
+      {4096, 0, 10, 5, 4, 40'960, 16'384},               // no fragment size: the block size
+      {512, 512, 0, 0, 0, 0, 0},
+      {1ul << 20, 1ul << 20, fsblkcnt_t{1} << 50, 0, fsblkcnt_t{1} << 43, Max, Max},  // too large: the largest count
+  };
+  for (const auto& c : cases) {
+    struct statvfs info {};
+    info.f_bsize = c.bsize;
+    info.f_frsize = c.frsize;
+    info.f_blocks = c.blocks;
+    info.f_bfree = c.bfree;
+    info.f_bavail = c.bavail;
+    const linux_machine::DiskSpace space = linux_machine::SpaceFromStatvfs(info);
+    EXPECT_EQ(space.size, c.size) << c.blocks;
+    EXPECT_EQ(space.free, c.free) << c.blocks;
+  }
+}
+
+// Answers every space question with 100 and 40 on mount 7, and counts them.
+class CountingCalls final : public linux_machine::FileCalls {
+ public:
+  linux_machine::FileAnswer Ask(char drive, const linux_machine::FileQuestion& question) override {
+    asked.push_back({drive, question.path});
+    linux_machine::FileAnswer answer;
+    answer.answered = !unanswered;
+    answer.found = question.path != "/gone";
+    answer.directory = true;
+    answer.mount_id = 7;
+    answer.size = 100;
+    answer.free = 40;
+    return answer;
+  }
+  std::vector<std::pair<char, std::string>> asked;
+  bool unanswered = false;
+};
+
+TEST(DiskQuery, OnePassSharesOneAnswerWhileTheQueriesFollowEachOtherClosely) {
+  CountingCalls calls;
+  auto now = std::chrono::steady_clock::time_point{};
+  linux_machine::DiskQueries queries(calls, [&] { return now; });
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(queries.Query('D', "/d", 7).free, 40);
+  EXPECT_EQ(calls.asked.size(), 1u);
+  now += linux_machine::DiskQueries::ReuseWithin;
+  queries.Query('D', "/d", 7);
+  EXPECT_EQ(calls.asked.size(), 1u);  // still close to the last one
+  now += linux_machine::DiskQueries::ReuseWithin + 1ms;
+  queries.Query('D', "/d", 7);
+  EXPECT_EQ(calls.asked.size(), 2u);  // too long after it
+  queries.Query('E', "/e", 7);
+  EXPECT_EQ(calls.asked.size(), 3u);  // another drive
+  queries.NewPass();
+  queries.Query('E', "/e", 7);
+  EXPECT_EQ(calls.asked.size(), 4u);  // a new pass
+  EXPECT_EQ(calls.asked.back(), std::make_pair('E', std::string("/e")));
+}
+
+TEST(DiskQuery, AnythingButTheFiguresOfTheMountedFilesystemIsMinusOne) {
+  CountingCalls calls;
+  linux_machine::DiskQueries queries(calls);
+  EXPECT_EQ(queries.Query('D', "/d", 7).size, 100);
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/d", 0).size, 100);  // no mount to check
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/d", 8).size, -1);  // what lies beneath an unmounted drive
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/gone", 7).free, -1);
+  queries.NewPass();
+  calls.unanswered = true;
+  EXPECT_EQ(queries.Query('D', "/d", 7).size, -1);
+}
+
+TEST(FileHelper, AnswersAsTheCallsMadeHere) {
+  linux_machine::HelperFileCalls helper(1s);
+  for (const char* path : {"/", "/proc", "/no/such/directory"}) {
+    const linux_machine::FileAnswer here = linux_machine::AnswerHere({linux_machine::FileOp::Space, path, ""});
+    const linux_machine::FileAnswer there = helper.Ask('C', {linux_machine::FileOp::Space, path, ""});
+    EXPECT_TRUE(there.answered) << path;
+    EXPECT_EQ(there.found, here.found) << path;
+    EXPECT_EQ(there.mount_id, here.mount_id) << path;
+    EXPECT_EQ(there.size, here.size) << path;
+  }
+  const linux_machine::FileAnswer entry = helper.Ask('C', {linux_machine::FileOp::FindEntry, "/", "PROC"});
+  EXPECT_TRUE(entry.found);
+  EXPECT_TRUE(entry.directory);
+  EXPECT_EQ(entry.text, "proc");
+  EXPECT_EQ(helper.Ask('C', {linux_machine::FileOp::Canonical, "/proc/../proc/.", ""}).text, "/proc");
+  EXPECT_EQ(helper.HelpersStarted(), 1);
+}
+
+TEST(FileHelper, TheRootsFiguresAreThoseOfItsMount) {
+  struct statvfs info {};
+  ASSERT_EQ(statvfs("/", &info), 0);
+  const linux_machine::FileAnswer root = linux_machine::AnswerHere({linux_machine::FileOp::Space, "/", ""});
+  ASSERT_TRUE(root.found);
+  EXPECT_GT(root.size, 0);
+  EXPECT_LE(root.free, root.size);
+  EXPECT_NE(root.mount_id, 0u);
+  EXPECT_NE(root.mount_id, linux_machine::AnswerHere({linux_machine::FileOp::Space, "/proc", ""}).mount_id);
+}
+
+// A filesystem that never answers for "/stuck".
+linux_machine::FileAnswer StuckOnOnePath(const linux_machine::FileQuestion& question) {
+  if (question.path == "/stuck")
+    for (;;) pause();
+  return linux_machine::AnswerHere(question);
+}
+
+TEST(FileHelper, AStuckHelperIsReplacedAndOtherDrivesKeepWorking) {
+  linux_machine::HelperFileCalls helper(100ms, StuckOnOnePath);
+  EXPECT_FALSE(helper.Ask('D', {linux_machine::FileOp::Space, "/stuck", ""}).answered);
+  const linux_machine::FileAnswer other = helper.Ask('E', {linux_machine::FileOp::Space, "/", ""});
+  EXPECT_TRUE(other.answered);
+  EXPECT_TRUE(other.found);
+  EXPECT_EQ(helper.HelpersStarted(), 2);
+  EXPECT_FALSE(helper.Ask('D', {linux_machine::FileOp::Space, "/stuck", ""}).answered);
+  helper.Stop();
+  EXPECT_FALSE(helper.Ask('E', {linux_machine::FileOp::Space, "/", ""}).answered);
+}
+
+TEST(FileHelper, CallsAskedTogetherRunSideBySide) {
+  linux_machine::HelperFileCalls helper(100ms, StuckOnOnePath);
+  const auto answers = helper.AskAll({{'D', {linux_machine::FileOp::Stat, "/stuck", ""}},
+                                      {'E', {linux_machine::FileOp::Stat, "/", ""}},
+                                      {'F', {linux_machine::FileOp::Stat, "/stuck", ""}},
+                                      {'G', {linux_machine::FileOp::Stat, "/proc", ""}}});
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_FALSE(answers[0].answered);
+  EXPECT_TRUE(answers[1].answered && answers[1].directory);
+  EXPECT_FALSE(answers[2].answered);
+  EXPECT_TRUE(answers[3].answered && answers[3].directory);
+  EXPECT_EQ(helper.HelpersStarted(), 4);  // one each, so that no call waits behind a stuck one
+  EXPECT_TRUE(helper.Ask('E', {linux_machine::FileOp::Stat, "/", ""}).answered);
+  EXPECT_EQ(helper.HelpersStarted(), 4);  // an answered helper stays for the next calls
+}
+
+TEST(FileHelper, AWaitThatIsGivenUpEndsBeforeTheLimit) {
+  linux_machine::HelperFileCalls helper(std::chrono::hours(1), StuckOnOnePath);
+  int looks = 0;
+  helper.WhileWaiting([&] { return ++looks == 3; });  // the program is ending
+  EXPECT_FALSE(helper.Ask('D', {linux_machine::FileOp::Space, "/stuck", ""}).answered);
+  EXPECT_EQ(looks, 3);
+  helper.WhileWaiting({});
+  EXPECT_TRUE(helper.Ask('E', {linux_machine::FileOp::Stat, "/", ""}).answered);
+}
+
+TEST(FileHelper, HelpersHoldNoDirectoryBusy) {
+  linux_machine::HelperFileCalls helper(1s);
+  ASSERT_TRUE(helper.Ask('C', {linux_machine::FileOp::Stat, "/", ""}).answered);
+  // Every process of ours that is not this one sits at "/".
+  int children = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state;
+    pid_t parent = 0;
+    if (!(stat >> pid >> comm >> state >> parent)) continue;
+    const bool ours = parent == getpid();
+    bool grandchild = false;
+    if (!ours) {
+      std::ifstream parent_stat("/proc/" + std::to_string(parent) + "/stat");
+      std::string p_pid, p_comm, p_state;
+      pid_t grandparent = 0;
+      grandchild = (parent_stat >> p_pid >> p_comm >> p_state >> grandparent) &&
+                   grandparent == getpid();
+    }
+    if (!ours && !grandchild) continue;
+    ++children;
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(entry.path() / "cwd", error), "/") << name;
+  }
+  EXPECT_EQ(children, 2);  // the spawner and its helper
+}
+
+}  // namespace
