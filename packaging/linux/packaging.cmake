@@ -2,11 +2,9 @@
 # (`cpack -G DEB`). Included by platform/linux/CMakeLists.txt, where the target is made.
 include(GNUInstallDirs)
 
-# The day the release that PROJECT_VERSION names came out: change the two together.
-set(VOLGAUGE_RELEASE_DATE 2026-12-22)
-# The repository grants no licence: all rights reserved. Name the SPDX id here once one
-# is chosen; software centres read it from the metainfo file.
-set(VOLGAUGE_PROJECT_LICENSE LicenseRef-proprietary)
+# The project's licence (LICENSE), as software centres read it from the metainfo file.
+# VOLGAUGE_RELEASE_DATE comes from CHANGELOG.md (packaging/release.cmake).
+set(VOLGAUGE_PROJECT_LICENSE MIT)
 
 set(VOLGAUGE_PACKAGING_SOURCE ${PROJECT_SOURCE_DIR}/packaging/linux)
 set(VOLGAUGE_PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)

@@ -44,6 +44,17 @@ check_manual() {
   local warnings
   warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$page" 2>&1)
   [ -z "$warnings" ] && ok "groff finds nothing to warn about" || fail "groff: $warnings"
+  # mandoc's lint reads a page as man-db's other formatter does (an empty date is one of its warnings).
+  if command -v mandoc > /dev/null; then
+    warnings=$(mandoc -Tlint -W warning "$page" 2>&1)
+    [ -z "$warnings" ] && ok "mandoc finds nothing to warn about" || fail "mandoc: $warnings"
+  else
+    echo "note: mandoc is not installed, its lint is left out"
+  fi
+  local date
+  date=$(sed -n 's/^\.TH [^ ]* [0-9] "\([^"]*\)".*/\1/p' "$page")
+  [[ "$date" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && ok "the page's date is $date" ||
+    fail "the page's date is '$date', not the release's YYYY-MM-DD"
   local text
   text=$(LC_ALL=C.UTF-8 MANWIDTH=200 groff -man -Tutf8 -P-cbou "$page" 2> /dev/null)
   # Every option and setting the program's own usage text names is described.
