@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The in-process figures of volgauge_benchmarks, each beside its anchor from
-# the same run (medians of REPETITIONS), as a Markdown table for the README.
+# the same run (medians of REPETITIONS), as a Markdown table for docs/benchmarks.md.
 # usage: micro.sh BUILD_DIR [REPETITIONS]
 set -euo pipefail
 BENCH=${1:?usage: micro.sh BUILD_DIR [REPETITIONS]}/benchmarks/volgauge_benchmarks

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libpng-dev)
-# The desktop machine and its end-to-end tests.
+# The Linux machine and its end-to-end tests.
 packages+=(libsdl2-dev libx11-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
 packages+=("$@")
 missing=()

@@ -1,4 +1,4 @@
-// The desktop machine behind machine.h: the host's drives, directories,
+// The Linux machine behind machine.h: the host's drives, directories,
 // environment and terminal here, the window's side shared with the Windows
 // machine (platform/desktop/windowed_screen.h).
 #include "platform/linux/linux_machine.h"
