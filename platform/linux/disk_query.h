@@ -9,19 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/file_helper.h"
-
-struct statvfs;
+#include "platform/linux/file_calls.h"
 
 namespace linux_machine {
-
-struct DiskSpace {
-  int64_t size = -1;  // total blocks times f_frsize
-  int64_t free = -1;  // blocks available to the user (f_bavail) times f_frsize
-};
-
-// The figures statvfs gives, the largest count for what does not fit.
-DiskSpace SpaceFromStatvfs(const struct statvfs& info);
 
 class DiskQueries {
  public:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/file_helper.h"
+#include "platform/linux/file_calls.h"
 
 namespace linux_machine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/file_helper.h"
+#include "platform/linux/file_calls.h"
 #include "platform/linux/settings.h"
 
 namespace linux_machine {

@@ -1,188 +1,25 @@
 #include "platform/linux/file_helper.h"
 
-#include "platform/linux/disk_query.h"
-
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <vector>
+
+#include "platform/linux/file_wire.h"
 
 namespace linux_machine {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// ---- The calls themselves ----------------------------------------------------
-
-struct Facts {
-  bool found = false;
-  bool directory = false;
-  uint64_t mount_id = 0;
-};
-
-Facts FactsOf(const std::string& path) {
-  Facts facts;
-  struct statx info {};
-  if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_MNT_ID, &info) != 0) return facts;
-  facts.found = true;
-  facts.directory = S_ISDIR(info.stx_mode);
-  if (info.stx_mask & STATX_MNT_ID) facts.mount_id = info.stx_mnt_id;
-  return facts;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::string Joined(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
-void FindEntry(const FileQuestion& question, FileAnswer& answer) {
-  struct stat info {};
-  std::string found;
-  if (lstat(Joined(question.path, question.name).c_str(), &info) == 0) {
-    found = question.name;
-  } else if (DIR* dir = opendir(question.path.c_str())) {
-    const std::string wanted = Lower(question.name);
-    while (dirent* entry = readdir(dir)) {
-      if (Lower(entry->d_name) == wanted) {
-        found = entry->d_name;
-        break;
-      }
-    }
-    closedir(dir);
-  }
-  if (found.empty()) return;
-  answer.found = true;
-  answer.text = found;
-  answer.directory = FactsOf(Joined(question.path, found)).directory;
-}
-
-}  // namespace
-
-FileAnswer AnswerHere(const FileQuestion& question) {
-  FileAnswer answer;
-  answer.answered = true;
-  switch (question.op) {
-    case FileOp::Stat: {
-      const Facts facts = FactsOf(question.path);
-      answer.found = facts.found;
-      answer.directory = facts.directory;
-      answer.mount_id = facts.mount_id;
-      break;
-    }
-    case FileOp::Canonical: {
-      std::error_code error;
-      fs::path canonical = fs::weakly_canonical(question.path, error);
-      answer.text = (error ? fs::path(question.path).lexically_normal() : canonical).string();
-      while (answer.text.size() > 1 && answer.text.back() == '/') answer.text.pop_back();
-      const Facts facts = FactsOf(answer.text);
-      answer.found = facts.found;
-      answer.directory = facts.directory;
-      answer.mount_id = facts.mount_id;
-      break;
-    }
-    case FileOp::FindEntry:
-      FindEntry(question, answer);
-      break;
-    case FileOp::Space: {
-      const Facts facts = FactsOf(question.path);
-      struct statvfs info {};
-      if (!facts.directory || access(question.path.c_str(), R_OK | X_OK) != 0 ||
-          statvfs(question.path.c_str(), &info) != 0)
-        break;
-      const DiskSpace figures = SpaceFromStatvfs(info);
-      answer.found = true;
-      answer.directory = true;
-      answer.mount_id = facts.mount_id;
-      answer.size = figures.size;
-      answer.free = figures.free;
-      break;
-    }
-  }
-  return answer;
-}
-
-// ---- The helper and its messages ---------------------------------------------
-
-namespace {
-
-constexpr size_t MaxMessage = 3 * 4096;
 constexpr std::chrono::seconds RetryWithoutPidfd{5};
-
-template <typename T>
-void Put(std::vector<char>& out, const T& value) {
-  const char* bytes = reinterpret_cast<const char*>(&value);
-  out.insert(out.end(), bytes, bytes + sizeof value);
-}
-
-template <typename T>
-bool Take(const char*& at, const char* end, T& value) {
-  if (static_cast<size_t>(end - at) < sizeof value) return false;
-  std::memcpy(&value, at, sizeof value);
-  at += sizeof value;
-  return true;
-}
-
-bool TakeText(const char*& at, const char* end, std::string& text) {
-  uint32_t length = 0;
-  if (!Take(at, end, length) || static_cast<size_t>(end - at) < length) return false;
-  text.assign(at, length);
-  at += length;
-  return true;
-}
-
-void PutText(std::vector<char>& out, const std::string& text) {
-  Put(out, static_cast<uint32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
-}
-
-std::vector<char> Encoded(const FileQuestion& question) {
-  std::vector<char> out;
-  Put(out, question.op);
-  PutText(out, question.path);
-  PutText(out, question.name);
-  return out;
-}
-
-bool Decoded(const char* at, const char* end, FileQuestion& question) {
-  return Take(at, end, question.op) && TakeText(at, end, question.path) &&
-         TakeText(at, end, question.name);
-}
-
-std::vector<char> Encoded(const FileAnswer& answer) {
-  std::vector<char> out;
-  Put(out, answer.found);
-  Put(out, answer.directory);
-  Put(out, answer.mount_id);
-  Put(out, answer.size);
-  Put(out, answer.free);
-  PutText(out, answer.text.size() > 4096 ? std::string() : answer.text);
-  return out;
-}
-
-bool Decoded(const char* at, const char* end, FileAnswer& answer) {
-  return Take(at, end, answer.found) && Take(at, end, answer.directory) &&
-         Take(at, end, answer.mount_id) && Take(at, end, answer.size) &&
-         Take(at, end, answer.free) && TakeText(at, end, answer.text);
-}
 
 // Dies with its parent, ignores what the terminal sends to the program's
 // group (the program handles that), holds none of the program's output open,
@@ -202,15 +39,12 @@ void BecomeQuiet(pid_t parent) {
 }
 
 [[noreturn]] void ServeQuestions(int socket, HelperFileCalls::Answerer answerer) {
-  std::vector<char> buffer(MaxMessage);
   for (;;) {
-    const ssize_t got = recv(socket, buffer.data(), buffer.size(), 0);
-    if (got <= 0) _exit(0);
-    FileQuestion question;
+    const std::vector<char> message = ReceiveMessage(socket);
+    if (message.empty()) _exit(0);
     FileAnswer answer;
-    if (Decoded(buffer.data(), buffer.data() + got, question)) answer = answerer(question);
-    const std::vector<char> reply = Encoded(answer);
-    if (send(socket, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) _exit(0);
+    if (const auto question = DecodedQuestion(message)) answer = answerer(*question);
+    if (!SendMessage(socket, Encoded(answer))) _exit(0);
   }
 }
 
@@ -236,22 +70,9 @@ void BecomeQuiet(pid_t parent) {
     } else {
       pair[0] = -1;
     }
-    msghdr message{};
-    iovec data{&pid, sizeof pid};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    if (pid > 0) {
-      message.msg_control = control;
-      message.msg_controllen = sizeof control;
-      cmsghdr* header = CMSG_FIRSTHDR(&message);
-      header->cmsg_level = SOL_SOCKET;
-      header->cmsg_type = SCM_RIGHTS;
-      header->cmsg_len = CMSG_LEN(sizeof(int));
-      std::memcpy(CMSG_DATA(header), &pair[0], sizeof(int));
-    }
-    if (sendmsg(socket, &message, MSG_NOSIGNAL) < 0) _exit(0);
+    const bool sent = SendWithDescriptor(socket, &pid, sizeof pid, pid > 0 ? pair[0] : -1);
     if (pair[0] >= 0) close(pair[0]);
+    if (!sent) _exit(0);
   }
 }
 
@@ -320,17 +141,12 @@ bool HelperFileCalls::StartHelper(Helper& helper) {
   if (send(spawner_socket_, &request, 1, MSG_NOSIGNAL) != 1) return false;
   if (!ReadableBy(spawner_socket_, std::chrono::steady_clock::now() + limit_)) return false;
   pid_t pid = -1;
-  msghdr message{};
-  iovec data{&pid, sizeof pid};
-  message.msg_iov = &data;
-  message.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  if (recvmsg(spawner_socket_, &message, MSG_CMSG_CLOEXEC) != sizeof pid || pid <= 0) return false;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  if (header == nullptr || header->cmsg_type != SCM_RIGHTS) return false;
-  std::memcpy(&helper.socket, CMSG_DATA(header), sizeof(int));
+  int socket = -1;
+  if (!ReceiveWithDescriptor(spawner_socket_, &pid, sizeof pid, socket) || pid <= 0 || socket < 0) {
+    if (socket >= 0) close(socket);
+    return false;
+  }
+  helper.socket = socket;
   helper.pid = pid;
   // The helper cannot end before its socket closes, so the pid is still its own.
   helper.pidfd = PidFd(pid);
@@ -376,9 +192,9 @@ bool HelperFileCalls::StillStuck(char drive) {
 
 bool HelperFileCalls::Send(Helper& helper, const FileQuestion& question) {
   const std::vector<char> message = Encoded(question);
-  if (message.size() > MaxMessage) return false;
+  if (message.size() > MaxFileMessage) return false;
   if (helper.pid <= 0 && !StartHelper(helper)) return false;
-  if (send(helper.socket, message.data(), message.size(), MSG_NOSIGNAL) < 0) {
+  if (!SendMessage(helper.socket, message)) {
     KillHelper(helper);  // it died: the next call gets a new one
     return false;
   }
@@ -386,15 +202,12 @@ bool HelperFileCalls::Send(Helper& helper, const FileQuestion& question) {
 }
 
 FileAnswer HelperFileCalls::Receive(Helper& helper) {
-  std::vector<char> buffer(MaxMessage);
-  const ssize_t got = recv(helper.socket, buffer.data(), buffer.size(), 0);
-  FileAnswer answer;
-  if (got <= 0 || !Decoded(buffer.data(), buffer.data() + got, answer)) {
+  const auto answer = DecodedAnswer(ReceiveMessage(helper.socket));
+  if (!answer) {
     KillHelper(helper);
     return {};
   }
-  answer.answered = true;
-  return answer;
+  return *answer;
 }
 
 FileAnswer HelperFileCalls::Ask(char drive, const FileQuestion& question,

@@ -1,72 +1,22 @@
 #pragma once
-// Host calls that can block on a filesystem (a network share or a FUSE daemon
-// that has stopped answering), made in a helper process under a time limit.
+// The helper processes that make the host calls that can block on a
+// filesystem (a network share or a FUSE daemon that has stopped answering),
+// under a time limit: how they are started, asked, given up on and ended.
 // A process and not a thread: a thread stuck in an uninterruptible wait keeps
 // the whole program from ending, while a helper is killed and replaced, and
 // the program ends whatever its helpers do.
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/linux/file_answers.h"
+#include "platform/linux/file_calls.h"
+
 namespace linux_machine {
-
-enum class FileOp : uint8_t {
-  Stat,       // does `path` exist, is it a directory, on which mount
-  Canonical,  // `path` with symbolic links, "." and ".." resolved as far as it exists
-  FindEntry,  // the entry `name` of directory `path`: exactly, else without regard to case
-  Space,      // size and free bytes of the filesystem of directory `path`
-};
-
-struct FileQuestion {
-  FileOp op = FileOp::Stat;
-  std::string path;
-  std::string name;
-};
-
-struct FileAnswer {
-  bool answered = false;   // false: no answer within the limit
-  bool found = false;      // the path (or entry) exists; Space: the figures could be read
-  bool directory = false;  // what it names is a directory (through symbolic links)
-  uint64_t mount_id = 0;   // the mount it lies on, as /proc/self/mountinfo numbers it; 0 unknown
-  int64_t size = -1;       // Space: total blocks times f_frsize
-  int64_t free = -1;       // Space: blocks available to the user times f_frsize
-  std::string text;        // Canonical: the path; FindEntry: the name as the host spells it
-};
-
-// The call made here and now.
-FileAnswer AnswerHere(const FileQuestion& question);
-
-// Where the DOS view and the disk queries make their calls. `drive` names the
-// filesystem the call touches (0: none in particular): once a call on it
-// finds no answer, later calls on it find none at once while it stays stuck.
-class FileCalls {
- public:
-  virtual ~FileCalls() = default;
-  virtual FileAnswer Ask(char drive, const FileQuestion& question) = 0;
-  // Several calls at once, under one limit between them all.
-  virtual std::vector<FileAnswer> AskAll(
-      const std::vector<std::pair<char, FileQuestion>>& questions) {
-    std::vector<FileAnswer> answers;
-    for (const auto& [drive, question] : questions) answers.push_back(Ask(drive, question));
-    return answers;
-  }
-};
-
-// Calls made in this process, for tests.
-class DirectFileCalls final : public FileCalls {
- public:
-  FileAnswer Ask(char, const FileQuestion& question) override {
-    FileAnswer answer = AnswerHere(question);
-    answer.answered = true;
-    return answer;
-  }
-};
 
 // Calls made by a helper process. A spawner process, forked when this is
 // made (before any thread starts, so that forking is safe), forks a helper

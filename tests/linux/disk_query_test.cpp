@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/linux/file_answers.h"
 #include "platform/linux/file_helper.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/linux/dos_view.h"
+#include "platform/linux/file_answers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #include "platform/linux/drive_map.h"
+#include "platform/linux/file_answers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

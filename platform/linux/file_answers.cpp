@@ -1,0 +1,123 @@
+#include "platform/linux/file_answers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+
+namespace linux_machine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Facts {
+  bool found = false;
+  bool directory = false;
+  uint64_t mount_id = 0;
+};
+
+Facts FactsOf(const std::string& path) {
+  Facts facts;
+  struct statx info {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_MNT_ID, &info) != 0) return facts;
+  facts.found = true;
+  facts.directory = S_ISDIR(info.stx_mode);
+  if (info.stx_mask & STATX_MNT_ID) facts.mount_id = info.stx_mnt_id;
+  return facts;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string Joined(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+void FindEntry(const FileQuestion& question, FileAnswer& answer) {
+  struct stat info {};
+  std::string found;
+  if (lstat(Joined(question.path, question.name).c_str(), &info) == 0) {
+    found = question.name;
+  } else if (DIR* dir = opendir(question.path.c_str())) {
+    const std::string wanted = Lower(question.name);
+    while (dirent* entry = readdir(dir)) {
+      if (Lower(entry->d_name) == wanted) {
+        found = entry->d_name;
+        break;
+      }
+    }
+    closedir(dir);
+  }
+  if (found.empty()) return;
+  answer.found = true;
+  answer.text = found;
+  answer.directory = FactsOf(Joined(question.path, found)).directory;
+}
+
+int64_t Bytes(uint64_t blocks, uint64_t block_size) {
+  uint64_t bytes = 0;
+  if (__builtin_mul_overflow(blocks, block_size, &bytes) ||
+      bytes > uint64_t{std::numeric_limits<int64_t>::max()})
+    return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(bytes);
+}
+
+}  // namespace
+
+DiskSpace SpaceFromStatvfs(const struct statvfs& info) {
+  const uint64_t block = info.f_frsize ? info.f_frsize : info.f_bsize;
+  return {Bytes(info.f_blocks, block), Bytes(info.f_bavail, block)};
+}
+
+FileAnswer AnswerHere(const FileQuestion& question) {
+  FileAnswer answer;
+  answer.answered = true;
+  switch (question.op) {
+    case FileOp::Stat: {
+      const Facts facts = FactsOf(question.path);
+      answer.found = facts.found;
+      answer.directory = facts.directory;
+      answer.mount_id = facts.mount_id;
+      break;
+    }
+    case FileOp::Canonical: {
+      std::error_code error;
+      fs::path canonical = fs::weakly_canonical(question.path, error);
+      answer.text = (error ? fs::path(question.path).lexically_normal() : canonical).string();
+      while (answer.text.size() > 1 && answer.text.back() == '/') answer.text.pop_back();
+      const Facts facts = FactsOf(answer.text);
+      answer.found = facts.found;
+      answer.directory = facts.directory;
+      answer.mount_id = facts.mount_id;
+      break;
+    }
+    case FileOp::FindEntry:
+      FindEntry(question, answer);
+      break;
+    case FileOp::Space: {
+      const Facts facts = FactsOf(question.path);
+      struct statvfs info {};
+      if (!facts.directory || access(question.path.c_str(), R_OK | X_OK) != 0 ||
+          statvfs(question.path.c_str(), &info) != 0)
+        break;
+      const DiskSpace figures = SpaceFromStatvfs(info);
+      answer.found = true;
+      answer.directory = true;
+      answer.mount_id = facts.mount_id;
+      answer.size = figures.size;
+      answer.free = figures.free;
+      break;
+    }
+  }
+  return answer;
+}
+
+}  // namespace linux_machine

@@ -1,0 +1,58 @@
+#pragma once
+// What the DOS view, the drive map and the disk queries ask of the host's
+// filesystems, and the interface they ask it through. The calls themselves are
+// made in file_answers.cpp, in a helper process (file_helper.h) or, in tests,
+// here and now.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace linux_machine {
+
+enum class FileOp : uint8_t {
+  Stat,       // does `path` exist, is it a directory, on which mount
+  Canonical,  // `path` with symbolic links, "." and ".." resolved as far as it exists
+  FindEntry,  // the entry `name` of directory `path`: exactly, else without regard to case
+  Space,      // size and free bytes of the filesystem of directory `path`
+};
+
+// Size and free bytes of a drive.
+struct DiskSpace {
+  int64_t size = -1;  // total blocks times f_frsize
+  int64_t free = -1;  // blocks available to the user (f_bavail) times f_frsize
+};
+
+struct FileQuestion {
+  FileOp op = FileOp::Stat;
+  std::string path;
+  std::string name;
+};
+
+struct FileAnswer {
+  bool answered = false;   // false: no answer within the limit
+  bool found = false;      // the path (or entry) exists; Space: the figures could be read
+  bool directory = false;  // what it names is a directory (through symbolic links)
+  uint64_t mount_id = 0;   // the mount it lies on, as /proc/self/mountinfo numbers it; 0 unknown
+  int64_t size = -1;       // Space: total blocks times f_frsize
+  int64_t free = -1;       // Space: blocks available to the user times f_frsize
+  std::string text;        // Canonical: the path; FindEntry: the name as the host spells it
+};
+
+// Where the DOS view and the disk queries make their calls. `drive` names the
+// filesystem the call touches (0: none in particular): once a call on it
+// finds no answer, later calls on it find none at once while it stays stuck.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  virtual FileAnswer Ask(char drive, const FileQuestion& question) = 0;
+  // Several calls at once, under one limit between them all.
+  virtual std::vector<FileAnswer> AskAll(
+      const std::vector<std::pair<char, FileQuestion>>& questions) {
+    std::vector<FileAnswer> answers;
+    for (const auto& [drive, question] : questions) answers.push_back(Ask(drive, question));
+    return answers;
+  }
+};
+
+}  // namespace linux_machine
