@@ -184,7 +184,9 @@ console adapter-none 1 '^Graphics Error:  Graphics hardware not detected$' stder
 console bad-adapter 1 "^volgauge: VOLGAUGE_ADAPTER='tandy' names no adapter" stderr VOLGAUGE_ADAPTER=tandy --
 console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
 console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
-console version 0 '^volgauge 1\.0$' stdout -- --version
+# The version is the one written in the top CMakeLists.txt.
+version=$(sed -n 's/^project(VolGauge VERSION \([0-9.]*\).*/\1/p' "$HERE/../../CMakeLists.txt")
+console version 0 "^volgauge ${version//./\\.}\$" stdout -- --version
 console drives 0 '^D: fixed$' stdout -- --drives
 grep -qx 'G: unreachable' "$OUT/drives/text.txt" || fail "--drives: G: is not unreachable: $(cat "$OUT/drives/text.txt")"
 
