@@ -1,13 +1,22 @@
 # volgauge installed as a desktop program (`cmake --install`), and as a Debian package
-# (`cpack -G DEB`). Included by platform/linux/CMakeLists.txt, where the target is made.
+# (the target `deb`, packaging/linux/make-deb.sh). Included by platform/linux/CMakeLists.txt,
+# where the target is made.
 include(GNUInstallDirs)
 
 # The project's licence (LICENSE), as software centres read it from the metainfo file.
 # VOLGAUGE_RELEASE_DATE comes from CHANGELOG.md (packaging/release.cmake).
 set(VOLGAUGE_PROJECT_LICENSE MIT)
+# Whoever builds the package names themselves here; the default names no real person.
+set(VOLGAUGE_MAINTAINER "VolGauge developers <volgauge@example.org>" CACHE STRING
+    "The Debian package's Maintainer field: a name and an address in angle brackets")
+if(NOT VOLGAUGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "VOLGAUGE_MAINTAINER must be 'Name <address>', not '${VOLGAUGE_MAINTAINER}'")
+endif()
 
 set(VOLGAUGE_PACKAGING_SOURCE ${PROJECT_SOURCE_DIR}/packaging/linux)
 set(VOLGAUGE_PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
+# One name for the desktop entry, the metainfo, the icon, the X11 window class and the
+# Wayland app id.
 set(VOLGAUGE_APPSTREAM_ID org.volgauge.volgauge)
 
 configure_file(${VOLGAUGE_PACKAGING_SOURCE}/volgauge.1.in ${VOLGAUGE_PACKAGING_BINARY}/volgauge.1
@@ -25,53 +34,41 @@ add_custom_command(
   VERBATIM)
 add_custom_target(volgauge_manual ALL DEPENDS ${VOLGAUGE_PACKAGING_BINARY}/volgauge.1.gz)
 
-# The program looks for VOLGAUGE.DOC in its start directory and then along PATH, and no
-# directory for documents is on PATH. So the text lives with the program's data and bin/
-# holds only a relative link to it, which works under any prefix and inside the package.
+# The program looks for VOLGAUGE.DOC in its start directory, along PATH, and last in the
+# data directory of its installation, named relative to its own bin/ so that any prefix
+# and an unpacked package work alike (platform/linux/installed_data.h).
 set(doc_directory ${CMAKE_INSTALL_DATADIR}/volgauge)
 if(IS_ABSOLUTE ${CMAKE_INSTALL_BINDIR} OR IS_ABSOLUTE ${CMAKE_INSTALL_DATADIR})
-  file(RELATIVE_PATH doc_link ${CMAKE_INSTALL_FULL_BINDIR}
-       ${CMAKE_INSTALL_FULL_DATADIR}/volgauge/VOLGAUGE.DOC)
+  file(RELATIVE_PATH data_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/volgauge)
 else()
-  file(RELATIVE_PATH doc_link /prefix/${CMAKE_INSTALL_BINDIR}
-       /prefix/${doc_directory}/VOLGAUGE.DOC)
+  file(RELATIVE_PATH data_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${doc_directory})
 endif()
-file(MAKE_DIRECTORY ${VOLGAUGE_PACKAGING_BINARY}/bin)
-file(CREATE_LINK ${doc_link} ${VOLGAUGE_PACKAGING_BINARY}/bin/VOLGAUGE.DOC SYMBOLIC)
+target_compile_definitions(volgauge PRIVATE VOLGAUGE_DATA_FROM_BIN="${data_from_bin}")
 
 install(TARGETS volgauge RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/VOLGAUGE.DOC DESTINATION ${doc_directory})
-install(FILES ${VOLGAUGE_PACKAGING_BINARY}/bin/VOLGAUGE.DOC DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VOLGAUGE_PACKAGING_BINARY}/volgauge.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.desktop
+install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/${VOLGAUGE_APPSTREAM_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VOLGAUGE_PACKAGING_BINARY}/${VOLGAUGE_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The PNG is the SVG rendered at 256 px (rsvg-convert -w 256 -h 256 volgauge.svg -o
 # volgauge.png), kept in the repository so that the build needs no renderer.
 install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${VOLGAUGE_APPSTREAM_ID}.svg)
 install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+        RENAME ${VOLGAUGE_APPSTREAM_ID}.png)
 
-# The Debian package. Its Depends are what dpkg-shlibdeps finds the binary linked against.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME volgauge)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "VolGauge developers")
-set(CPACK_PACKAGE_CONTACT "VolGauge developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk-space meter in a window")
-# Package tools show the lines as they stand, so they are wrapped here.
-set(CPACK_PACKAGE_DESCRIPTION "VolGauge shows how full a drive is: its size, the bytes used and free, the
-shares in per cent, and a meter that fills from the left with a click for each
-step. A row of buttons shows every drive, C: being the root filesystem and D:
-onwards the other storage filesystems. The picture is that of a display adapter
-of the time, shown at 4:3.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-include(CPack)
+# The Debian package: `cmake --build BUILD --target deb` writes BUILD/volgauge_VERSION_ARCH.deb.
+# dpkg-deb rather than CPack: it sorts the entries, owns them by root and takes its
+# timestamps from SOURCE_DATE_EPOCH, so that two builds give the same bytes, and the
+# copyright, changelog and md5sums are ours to write as Debian wants them.
+configure_file(${VOLGAUGE_PACKAGING_SOURCE}/deb-settings.in
+               ${VOLGAUGE_PACKAGING_BINARY}/deb-settings @ONLY)
+add_custom_target(deb
+  COMMAND ${VOLGAUGE_PACKAGING_SOURCE}/make-deb.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}
+  DEPENDS volgauge volgauge_manual
+  USES_TERMINAL VERBATIM)

@@ -15,6 +15,7 @@
 #include "platform/linux/dos_view.h"
 #include "platform/linux/drive_map.h"
 #include "platform/linux/file_helper.h"
+#include "platform/linux/installed_data.h"
 #include "platform/desktop/title.h"
 #include "platform/desktop/windowed_screen.h"
 #include "platform/linux/sdl_speaker.h"
@@ -52,12 +53,20 @@ std::atomic<int> ending_code{0};  // what the process ends with if the display g
 
 LinuxPc& The() { return *running_machine.load(); }
 
+// The program looks for VOLGAUGE.DOC along the PATH; an installation's data
+// directory comes last on it, so that no document has to lie in bin/.
 std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::string>& given) {
+  const std::string data = InstalledDataDirectory();
   std::vector<std::string> entries;
+  bool has_path = false;
   for (std::string text : given) {
-    if (text.rfind("PATH=", 0) == 0) text = "PATH=" + dos.DosSearchList(text.substr(5));
+    if (text.rfind("PATH=", 0) == 0) {
+      text = "PATH=" + dos.DosSearchList(WithInstalledData(text.substr(5), data));
+      has_path = true;
+    }
     entries.push_back(text);
   }
+  if (!has_path && !data.empty()) entries.push_back("PATH=" + dos.DosSearchList(data));
   return entries;
 }
 

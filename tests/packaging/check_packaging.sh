@@ -26,7 +26,7 @@ check_desktop() {
   local out
   out=$(desktop-file-validate "$1" 2>&1) && [ -z "$out" ] && ok "desktop-file-validate $1" ||
     fail "desktop-file-validate $1: $out"
-  grep -qx 'Exec=volgauge' "$1" && grep -qx 'Icon=volgauge' "$1" ||
+  grep -qx 'Exec=volgauge' "$1" && grep -qx 'Icon=org.volgauge.volgauge' "$1" ||
     fail "$1 does not start volgauge with its icon"
 }
 
@@ -36,6 +36,12 @@ check_metainfo() {
   appstreamcli validate --no-net "$file" && ok "appstreamcli validate $file" ||
     fail "appstreamcli validate $file"
   grep -q "<release version=\"$version\"" "$file" || fail "the top release is not version $version"
+  # One name for the component, its desktop entry and its icon (also the window's class).
+  local id
+  id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$file")
+  grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$file" &&
+    grep -qF "<icon type=\"stock\">$id</icon>" "$file" && ok "desktop entry and icon are named $id" ||
+    fail "the launchable or the icon is not named for the id $id"
 }
 
 check_manual() {
@@ -98,21 +104,25 @@ check_icon() {
 
 check_deb() {
   local build=$1 version=$2 source=$3 scratch=$4
-  need cpack cmake
   need dpkg-deb dpkg
   need dpkg-shlibdeps dpkg-dev
   rm -rf "$scratch" && mkdir -p "$scratch"
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" > "$scratch/cpack.txt" 2>&1 ||
-    { cat "$scratch/cpack.txt"; fail "cpack -G DEB"; finish; }
+  "$source/packaging/linux/make-deb.sh" "$build" "$scratch/out" > "$scratch/make-deb.txt" 2>&1 ||
+    { cat "$scratch/make-deb.txt"; fail "make-deb.sh"; finish; }
   local debs=("$scratch"/out/*.deb)
-  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made ${#debs[@]} packages"; finish; }
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { fail "make-deb.sh made ${#debs[@]} packages"; finish; }
   local deb=${debs[0]}
   echo "package: $(basename "$deb")"
+  [ "$(basename "$deb")" = "volgauge_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "the package's file name is not volgauge_VERSION_ARCH.deb"
+  check_lintian "$deb" "$build"
 
   # The control data.
   [ "$(dpkg-deb -f "$deb" Package)" = volgauge ] || fail "the package is not named volgauge"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && ok "version $version" ||
     fail "version $(dpkg-deb -f "$deb" Version), expected $version"
+  [[ "$(dpkg-deb -f "$deb" Maintainer)" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] &&
+    ok "the maintainer has an address" || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
@@ -130,15 +140,16 @@ check_deb() {
   # The contents, as the package lists them.
   local contents
   contents=$(dpkg-deb -c "$deb" | awk '{s = $6; for (i = 7; i <= NF; i++) s = s " " $i; print s}')
+  local id=org.volgauge.volgauge
   for file in ./usr/bin/volgauge ./usr/share/volgauge/VOLGAUGE.DOC ./usr/share/man/man1/volgauge.1.gz \
-      ./usr/share/applications/volgauge.desktop ./usr/share/metainfo/org.volgauge.volgauge.metainfo.xml \
-      ./usr/share/icons/hicolor/scalable/apps/volgauge.svg \
-      ./usr/share/icons/hicolor/256x256/apps/volgauge.png; do
+      ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+      ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/icons/hicolor/256x256/apps/$id.png \
+      ./usr/share/doc/volgauge/copyright ./usr/share/doc/volgauge/changelog.gz; do
     grep -qx -- "$file" <<< "$contents" || fail "the package lacks $file"
   done
-  grep -qx -- './usr/bin/VOLGAUGE.DOC -> ../share/volgauge/VOLGAUGE.DOC' <<< "$contents" &&
-    ok "bin/VOLGAUGE.DOC is a link to share/volgauge/VOLGAUGE.DOC" ||
-    fail "the package lacks the link bin/VOLGAUGE.DOC -> ../share/volgauge/VOLGAUGE.DOC"
+  local in_bin
+  in_bin=$(grep '^\./usr/bin/.' <<< "$contents" | grep -vx './usr/bin/volgauge')
+  [ -z "$in_bin" ] && ok "usr/bin holds only the program" || fail "usr/bin holds more: $in_bin"
 
   # Unpacked in a scratch root: the installed binary runs, and the link finds the text.
   local root=$scratch/unpacked
@@ -147,9 +158,19 @@ check_deb() {
   said=$("$root/usr/bin/volgauge" --version 2>&1)
   [ $? -eq 0 ] && [ "$said" = "volgauge $version" ] && ok "the installed volgauge says '$said'" ||
     fail "the installed volgauge --version said '$said'"
-  cmp -s "$root/usr/bin/VOLGAUGE.DOC" "$source/packaging/VOLGAUGE.DOC" &&
-    ok "VOLGAUGE.DOC is found beside the installed binary" ||
-    fail "bin/VOLGAUGE.DOC does not lead to the documentation"
+  cmp -s "$root/usr/share/volgauge/VOLGAUGE.DOC" "$source/packaging/VOLGAUGE.DOC" ||
+    fail "share/volgauge/VOLGAUGE.DOC is not packaging/VOLGAUGE.DOC"
+  cmp -s "$root/usr/share/doc/volgauge/copyright" "$source/packaging/linux/copyright" ||
+    fail "the copyright file is not packaging/linux/copyright"
+  local changelog
+  changelog=$(gzip -dc "$root/usr/share/doc/volgauge/changelog.gz")
+  [[ "$(head -1 <<< "$changelog")" == "volgauge ($version) unstable; urgency=medium" ]] &&
+    ok "the changelog's top entry is $version" || fail "the changelog starts '$(head -1 <<< "$changelog")'"
+  if readelf -S "$root/usr/bin/volgauge" | grep -qE '\.symtab|\.debug_'; then
+    fail "the program is not stripped"
+  else
+    ok "the program is stripped"
+  fi
   # A sanitizer build's binary keeps its source paths for its reports: look at the rest only.
   local sanitized=()
   grep -qE '(^|, )libasan' <<< "$depends" && sanitized=(--exclude=volgauge)
@@ -181,8 +202,9 @@ check_deb() {
   ls "$dpkg_root/var/lib/dpkg/info" | grep -q '^volgauge\.' && fail "dpkg still keeps volgauge's files"
 }
 
-# The unpacked program in a window with C: at the scratch root: with the installed bin/ on
-# PATH the hint bar is bare, without it the bar says that VOLGAUGE.DOC is not found.
+# The unpacked program in a window with C: at the scratch root and no package directory on
+# PATH: the hint bar is bare, since the program finds VOLGAUGE.DOC in the data directory
+# beside its bin/; with that file gone the bar says that VOLGAUGE.DOC is not found.
 check_doc_found_in_a_window() {
   local root=$1 source=$2 out=$3 tool
   for tool in Xvfb xdotool import python3; do
@@ -190,12 +212,16 @@ check_doc_found_in_a_window() {
     echo "skipped: the window check, $tool is not installed (scripts/install-deps.sh installs it)"
     return
   done
-  local name path want attempt
+  local name want attempt
   mkdir -p "$out"
-  for name in with without; do
-    if [ $name = with ]; then path="$root/usr/bin:/usr/bin:/bin" want=plain; else path=/usr/bin:/bin want=notice; fi
+  for name in installed missing; do
+    want=plain
+    if [ $name = missing ]; then
+      rm "$root/usr/share/volgauge/VOLGAUGE.DOC"
+      want=notice
+    fi
     for attempt in 1 2 3; do
-      (cd "$root" && VOLGAUGE_DRIVES="C=$root" VOLGAUGE_ADAPTER=vga PATH=$path \
+      (cd "$root" && VOLGAUGE_DRIVES="C=$root" VOLGAUGE_ADAPTER=vga PATH=/usr/bin:/bin \
         "$source/tests/e2e/xvfb-drive" -o "$out/$name" -t 20 -k "stable sleep:1500 shot:bar Escape" \
         -- "$root/usr/bin/volgauge" > "$out/$name.txt" 2>&1)
       # A fresh Xvfb now and then refuses the first connection: try again.
@@ -203,9 +229,27 @@ check_doc_found_in_a_window() {
     done
     local seen
     seen=$(python3 "$source/tests/packaging/hint_bar.py" "$out/$name/bar.png" 2>&1)
-    [ "$seen" = "$want" ] && ok "hint bar $want, $name the installed bin/ on PATH" ||
-      fail "hint bar $seen, $name the installed bin/ on PATH; expected $want ($out/$name)"
+    [ "$seen" = "$want" ] && ok "hint bar $want, VOLGAUGE.DOC $name" ||
+      fail "hint bar $seen, VOLGAUGE.DOC $name; expected $want ($out/$name)"
   done
+}
+
+# Debian's package checker: no error and no warning, also the pedantic ones it shows. A
+# tree built without Debian's hardening flags (not the release's) leaves out their tags.
+check_lintian() {
+  local deb=$1 build=$2
+  if ! command -v lintian > /dev/null; then
+    echo "note: lintian is not installed (scripts/install-deps.sh installs it), its check is left out"
+    return
+  fi
+  local suppress=()
+  grep -q -- '-D_FORTIFY_SOURCE' "$build/CMakeCache.txt" ||
+    suppress=(--suppress-tags hardening-no-fortify-functions,hardening-no-bindnow,hardening-no-relro)
+  local said
+  said=$(lintian --pedantic "${suppress[@]}" "$deb" 2>&1 | grep -v 'running with root privileges')
+  grep -qE '^[EW]: ' <<< "$said" && fail "lintian: $said" || ok "lintian --pedantic: no error, no warning"
+  [ -n "$said" ] && echo "$said"
+  return 0
 }
 
 case "${1:-}" in
