@@ -5,7 +5,7 @@
 #include "app/shares.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/notes.h"
+#include "platform/notes_to_machine.h"
 #include "ui/drive_row.h"
 #include "ui/erasers.h"
 #include "ui/layout.h"

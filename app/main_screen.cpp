@@ -2,7 +2,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/notes.h"
+#include "platform/notes_to_machine.h"
 #include "ui/drive_row.h"
 #include "ui/colours.h"
 #include "ui/erasers.h"
@@ -42,6 +42,7 @@ void CheckDocumentation() {
 }
 
 void DrawPassHead(char drive_letter, int32_t meter_right) {
+  BeginPass();
   ForgetHotspots();
   DrawDriveRow(drive_letter);
   SetFillStyle(SolidFill, Green);

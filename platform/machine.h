@@ -121,6 +121,10 @@ void MachineDelay(uint16_t ms);
 
 // ---- What the program tells the machine beyond pixels --------------------
 
+// A pass begins, before anything of it is drawn: a machine whose drives can
+// come and go looks at them again here.
+void MachineBeginPass();
+
 // A square of the screen (both corners included) where a click means `key`:
 // a drive button as it was drawn. All are forgotten when a new pass begins.
 void MachineForgetHotspots();

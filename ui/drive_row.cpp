@@ -2,7 +2,7 @@
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/notes.h"
+#include "platform/notes_to_machine.h"
 #include "ui/layout.h"
 #include "ui/panel.h"
 #include "ui/shadow_text.h"

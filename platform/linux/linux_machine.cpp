@@ -17,7 +17,7 @@
 #include "platform/linux/file_helper.h"
 #include "platform/linux/installed_data.h"
 #include "platform/desktop/title.h"
-#include "platform/desktop/windowed_screen.h"
+#include "platform/desktop/windowed_seam.h"
 #include "platform/linux/sdl_speaker.h"
 #include "platform/linux/sdl_window.h"
 #include "platform/hosted/dos_numbering.h"
@@ -38,7 +38,9 @@ struct LinuxPc {
   std::optional<DiskQueries> disks;
   bool pass_presented = false;  // the screen was shown before the pass's first disk query
   bool asking_figures = false;  // a disk query waits for its answer
-  desktop::WindowedScreen<Window, Speaker> screen;
+  Window window;
+  Speaker speaker;
+  desktop::WindowedScreen screen{window, speaker};
   std::optional<std::vector<std::string>> environment;  // made at the first look
   std::vector<std::string> given_environment;  // the host's, as the program was started with it
 };
@@ -124,16 +126,7 @@ DisplayHardware MachineDisplayHardware() {
   return video_started ? h.setup.display : DisplayHardware{};
 }
 
-bool MachineEnterGraphics(const VideoMode& mode) { return The().screen.EnterGraphics(mode); }
-
-void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  The().screen.WriteSpan(y, x1, x2, colour);
-}
-
-void MachineLeaveGraphics() { The().screen.LeaveGraphics(); }
-
-void MachineNoteDrawCall(const DrawCall& call) { The().screen.NoteDrawCall(call); }
-void MachineNoteDosCall(const DosCall&) {}
+desktop::WindowedScreen& desktop::MachineScreen() { return The().screen; }
 
 namespace {
 // Nothing of the program draws where a drive's button was once the drive is
@@ -151,9 +144,10 @@ void WipeButton(const desktop::Hotspot& square) {
                 square.right - square.left + 1, face);
   screen.Touched();
 }
+}  // namespace
 
 // A pass begins: the drives as they are now, and fresh disk figures.
-void BeginDrivePass() {
+void MachineBeginPass() {
   LinuxPc& h = The();
   if (h.drives->Refresh()) {
     h.dos->SetDrives(h.drives->Directories());
@@ -163,22 +157,12 @@ void BeginDrivePass() {
   h.disks->NewPass();
   h.pass_presented = false;
 }
-}  // namespace
-
-void MachineForgetHotspots() {
-  BeginDrivePass();
-  The().screen.hotspots.Forget();
-}
-
-void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
-  The().screen.hotspots.Declare({left, top, right, bottom, key});
-}
 
 void MachineNotePassShown(const PassShown& pass) {
   LinuxPc& h = The();
   const char letter = hosted::DriveLetter(pass.drive, h.dos->CurrentDrive());
   const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
-  h.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  h.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.
   h.screen.ShowNow();
 }
@@ -236,13 +220,6 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   return true;
 }
 
-void MachineNoteKeyRead() { The().screen.ShowNow(); }
-KeyPress MachineWaitKey() { return The().screen.WaitKey(); }
-bool MachineBreakPending() { return The().screen.BreakPending(); }
-
-void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) { The().screen.SpeakerOn(divisor); }
-void MachineSpeakerOff() { The().screen.SpeakerOff(); }
-void MachineDelay(uint16_t ms) { The().screen.Delay(ms); }
 void MachineStart() { The().screen.Start(); }
 
 void MachineConsoleWrite(const ShortString& text) { linux_machine::ConsoleWrite(ToStd(text)); }

@@ -7,10 +7,13 @@
 // again. A worker thread opens and closes it, so neither ever holds up drawing.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+
+#include "platform/desktop/desktop_contract.h"
 
 namespace linux_machine {
 
-class Speaker {
+class Speaker final : public desktop::DesktopSpeaker {
  public:
   Speaker();
   ~Speaker();
@@ -19,16 +22,18 @@ class Speaker {
 
   // Makes the speaker ready; the device is first opened for the first tone.
   // Without a device the speaker stays silent, quietly.
-  void Open(double machine_ms_now);
+  void Open(double machine_ms_now) override;
   // The speaker on with `divisor` (0: off) from machine time `machine_ms`.
-  void Set(double machine_ms, uint16_t divisor);
+  void Set(double machine_ms, uint16_t divisor) override;
   // Waits (at most `limit_ms`) until what was scheduled has been played; the
   // device then goes with the process.
-  void Close(int limit_ms);
+  void Close(int limit_ms) override;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+static_assert(!std::is_abstract_v<Speaker>, "Speaker must fulfil desktop::DesktopSpeaker");
 
 }  // namespace linux_machine

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/desktop/desktop_contract.h"
 #include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
@@ -12,7 +14,7 @@ namespace linux_machine {
 
 using desktop::WindowEvent;
 
-class Window {
+class Window final : public desktop::DesktopWindow {
  public:
   Window();
   ~Window();
@@ -24,26 +26,29 @@ class Window {
   // display's connection is lost, `display_lost` is called and must end the
   // process: nothing may talk to that display again.
   static bool StartVideo(void (*display_lost)());
-  // Any thread: makes a waiting Wait() return.
-  static void Wake();
 
+  // The contract's functions, as desktop::DesktopWindow describes them.
+  void Wake() override;  // any thread
   // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the
   // caller), at the largest whole multiple of the picture that suits the desktop.
-  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels);
-  void SetTitle(const std::string& title);
+  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
+  void SetTitle(const std::string& title) override;
   // Closes the window; one destroyed from outside is only let go.
-  void Close();
-  bool IsOpen() const;
+  void Close() override;
+  bool IsOpen() const override;
   // Draws the screen into the window now.
-  void Present();
+  void Present() override;
   // Waits at most `timeout_ms` (-1: until something happens) and returns what
   // happened; repaints, resizing and Alt+Enter are handled here. A window
   // destroyed from outside is a Close.
-  std::vector<WindowEvent> Wait(int timeout_ms);
+  std::vector<WindowEvent> Wait(int timeout_ms) override;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// A function of the contract left out makes the window abstract: said here, at the class.
+static_assert(!std::is_abstract_v<Window>, "Window must fulfil desktop::DesktopWindow");
 
 }  // namespace linux_machine

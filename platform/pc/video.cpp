@@ -253,7 +253,8 @@ void MachineLeaveGraphics() {
 void pc::LeaveGraphicsIfActive() { MachineLeaveGraphics(); }
 
 void MachineNoteDrawCall(const DrawCall&) {}
-// No pointer and no title bar on the PC.
+// No pointer, no title bar and no drives that come and go on the PC.
+void MachineBeginPass() {}
 void MachineForgetHotspots() {}
 void MachineNoteHotspot(int16_t, int16_t, int16_t, int16_t, uint8_t) {}
 void MachineNotePassShown(const PassShown&) {}

@@ -445,6 +445,9 @@ void MachineDelay(uint16_t ms) {
     RecordEvent(The().output.sound, The().record.sound, "sound", "delay " + std::to_string(ms));
 }
 
+// The simulated drives change only at key reads (--unplug), not at a pass.
+void MachineBeginPass() {}
+
 void MachineForgetHotspots() { The().record.hotspots.clear(); }
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {

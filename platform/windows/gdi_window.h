@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/desktop/desktop_contract.h"
 #include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
@@ -12,7 +14,7 @@ namespace windows {
 
 using desktop::WindowEvent;
 
-class Window {
+class Window final : public desktop::DesktopWindow {
  public:
   Window();
   ~Window();
@@ -21,24 +23,27 @@ class Window {
 
   // Registers the window class; false when Windows gives no window station.
   static bool StartVideo();
-  // Any thread: makes a waiting Wait() return.
-  static void Wake();
 
+  // The contract's functions, as desktop::DesktopWindow describes them.
+  void Wake() override;  // any thread
   // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the
   // caller), at the largest whole multiple of the picture that suits the desktop.
-  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels);
-  void SetTitle(const std::string& title);
-  void Close();
-  bool IsOpen() const;
+  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
+  void SetTitle(const std::string& title) override;
+  void Close() override;
+  bool IsOpen() const override;
   // Draws the screen into the window now.
-  void Present();
+  void Present() override;
   // Waits at most `timeout_ms` (-1: until something happens) and returns what
   // happened; repaints, resizing, DPI changes and Alt+Enter are handled here.
-  std::vector<WindowEvent> Wait(int timeout_ms);
+  std::vector<WindowEvent> Wait(int timeout_ms) override;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// A function of the contract left out makes the window abstract: said here, at the class.
+static_assert(!std::is_abstract_v<Window>, "Window must fulfil desktop::DesktopWindow");
 
 }  // namespace windows

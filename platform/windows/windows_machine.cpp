@@ -13,7 +13,7 @@
 #include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
 #include "platform/desktop/title.h"
-#include "platform/desktop/windowed_screen.h"
+#include "platform/desktop/windowed_seam.h"
 #include "platform/windows/console.h"
 #include "platform/windows/dos_drives.h"
 #include "platform/windows/gdi_window.h"
@@ -28,7 +28,9 @@ using hosted::ToStd;
 struct Machine {
   WindowsSetup setup;
   std::optional<DosDrives> dos;
-  desktop::WindowedScreen<Window, Speaker> screen;
+  Window window;
+  Speaker speaker;
+  desktop::WindowedScreen screen{window, speaker};
   std::vector<std::string> environment;
 };
 
@@ -63,29 +65,17 @@ DisplayHardware MachineDisplayHardware() {
   return video_started ? m.setup.display : DisplayHardware{};
 }
 
-bool MachineEnterGraphics(const VideoMode& mode) { return The().screen.EnterGraphics(mode); }
+desktop::WindowedScreen& desktop::MachineScreen() { return The().screen; }
 
-void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  The().screen.WriteSpan(y, x1, x2, colour);
-}
-
-void MachineLeaveGraphics() { The().screen.LeaveGraphics(); }
-
-void MachineNoteDrawCall(const DrawCall& call) { The().screen.NoteDrawCall(call); }
-void MachineNoteDosCall(const DosCall&) {}
-
-void MachineForgetHotspots() { The().screen.hotspots.Forget(); }
-
-void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
-  The().screen.hotspots.Declare({left, top, right, bottom, key});
-}
+// Windows' drives are looked at when they are asked about.
+void MachineBeginPass() {}
 
 void MachineNotePassShown(const PassShown& pass) {
   Machine& m = The();
   const char letter = hosted::DriveLetter(pass.drive, m.dos->CurrentDrive());
   // Behind a Windows letter is the drive itself: its current directory says where.
   const std::string directory = pass.readable ? m.dos->TitleDirectory(letter) : std::string();
-  m.screen.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  m.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.
   m.screen.ShowNow();
 }
@@ -126,14 +116,6 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   entry = ToShort(environment[index]);
   return true;
 }
-
-void MachineNoteKeyRead() { The().screen.ShowNow(); }
-KeyPress MachineWaitKey() { return The().screen.WaitKey(); }
-bool MachineBreakPending() { return The().screen.BreakPending(); }
-
-void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) { The().screen.SpeakerOn(divisor); }
-void MachineSpeakerOff() { The().screen.SpeakerOff(); }
-void MachineDelay(uint16_t ms) { The().screen.Delay(ms); }
 
 void MachineStart() {
   timeBeginPeriod(1);  // waits of a few ms, as the pacing needs, not of a 15.6 ms tick

@@ -212,6 +212,7 @@ void MachineSpeakerOn(uint16_t frequency_hz, uint16_t) {
 }
 void MachineSpeakerOff() {}
 void MachineDelay(uint16_t ms) { model->now_ms += ms; }
+void MachineBeginPass() {}
 void MachineForgetHotspots() {}
 void MachineNoteHotspot(int16_t, int16_t, int16_t, int16_t, uint8_t) {}
 void MachineNotePassShown(const PassShown&) { model->passes_shown_ms.push_back(model->now_ms); }

@@ -9,19 +9,18 @@
 namespace {
 
 // A window whose events are scripted, one batch per wait.
-struct FakeWindow {
-  static inline int wakes = 0;
-  static void Wake() { ++wakes; }
-  bool Open(const VideoMode&, const std::vector<uint8_t>* shown) {
+struct FakeWindow final : desktop::DesktopWindow {
+  void Wake() override { ++wakes; }
+  bool Open(const VideoMode&, const std::vector<uint8_t>* shown) override {
     pixels = shown;
     open = true;
     return true;
   }
-  void Close() { open = false; }
-  bool IsOpen() const { return open; }
-  void Present() { ++presents; }
-  void SetTitle(const std::string&) {}
-  std::vector<desktop::WindowEvent> Wait(int timeout_ms) {
+  void Close() override { open = false; }
+  bool IsOpen() const override { return open; }
+  void Present() override { ++presents; }
+  void SetTitle(const std::string&) override {}
+  std::vector<desktop::WindowEvent> Wait(int timeout_ms) override {
     waits.push_back(timeout_ms);
     if (batches.empty()) {
       // Nothing happens: a timed wait lasts its time, an endless one ends as a lost display would.
@@ -34,57 +33,66 @@ struct FakeWindow {
     return batch;
   }
   bool open = false;
+  int wakes = 0;
   int presents = 0;
   const std::vector<uint8_t>* pixels = nullptr;
   std::deque<std::vector<desktop::WindowEvent>> batches;
   std::vector<int> waits;
 };
 
-struct FakeSpeaker {
-  void Open(double) {}
-  void Set(double, uint16_t divisor) { last_divisor = divisor; }
-  void Close(int) {}
+struct FakeSpeaker final : desktop::DesktopSpeaker {
+  void Open(double) override {}
+  void Set(double, uint16_t divisor) override { last_divisor = divisor; }
+  void Close(int) override {}
   uint16_t last_divisor = 0xFFFF;
 };
 
-using Screen = desktop::WindowedScreen<FakeWindow, FakeSpeaker>;
+// The screen with the fakes it drives.
+struct Desk {
+  FakeWindow window;
+  FakeSpeaker speaker;
+  desktop::WindowedScreen screen{window, speaker};
+};
 using desktop::WindowEvent;
 
 VideoMode Vga() { return {VideoLayout::Vga640x480, 640, 480, 15}; }
 
 TEST(WindowedScreen, KeysAndClicksOnAButtonAreReadInOrder) {
-  Screen screen;
+  Desk desk;
+  auto& screen = desk.screen;
   ASSERT_TRUE(screen.EnterGraphics(Vga()));
   screen.hotspots.Declare({103, 409, 123, 429, 'D'});
-  screen.window.batches = {{{WindowEvent::Click, {}, 10, 10}},  // beside every button: nothing
+  desk.window.batches = {{{WindowEvent::Click, {}, 10, 10}},  // beside every button: nothing
                            {{WindowEvent::Click, {}, 110, 420}, {WindowEvent::Key, {'e', 0, false}, 0, 0}}};
   EXPECT_EQ(screen.WaitKey().character, 'D');
   EXPECT_EQ(screen.WaitKey().character, 'e');
-  EXPECT_EQ(screen.window.waits, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(desk.window.waits, (std::vector<int>{-1, -1}));
 }
 
 TEST(WindowedScreen, AClosedWindowIsEscAndSilencesTheSpeaker) {
-  Screen screen;
+  Desk desk;
+  auto& screen = desk.screen;
   ASSERT_TRUE(screen.EnterGraphics(Vga()));
   screen.SpeakerOn(1754);
-  EXPECT_EQ(screen.speaker.last_divisor, 1754);
-  screen.window.batches = {{{WindowEvent::Close, {}, 0, 0}}};
+  EXPECT_EQ(desk.speaker.last_divisor, 1754);
+  desk.window.batches = {{{WindowEvent::Close, {}, 0, 0}}};
   EXPECT_EQ(screen.WaitKey().character, 27);
-  EXPECT_FALSE(screen.window.IsOpen());
-  EXPECT_EQ(screen.speaker.last_divisor, 0);
+  EXPECT_FALSE(desk.window.IsOpen());
+  EXPECT_EQ(desk.speaker.last_divisor, 0);
   screen.SpeakerOn(1754);  // a closed window sounds no more
-  EXPECT_EQ(screen.speaker.last_divisor, 0);
+  EXPECT_EQ(desk.speaker.last_divisor, 0);
   EXPECT_EQ(screen.WaitKey().character, 27);
   EXPECT_TRUE(screen.EndAsked());
 }
 
 TEST(WindowedScreen, AnInterruptFromAnotherThreadIsTheNextKeyReadsCtrlBreak) {
-  Screen screen;
+  Desk desk;
+  auto& screen = desk.screen;
   ASSERT_TRUE(screen.EnterGraphics(Vga()));
-  const int wakes = FakeWindow::wakes;
+  const int wakes = desk.window.wakes;
   screen.NoteInterrupt();
-  EXPECT_EQ(FakeWindow::wakes, wakes + 1);
-  screen.window.batches = {{{WindowEvent::Wake, {}, 0, 0}}};
+  EXPECT_EQ(desk.window.wakes, wakes + 1);
+  desk.window.batches = {{{WindowEvent::Wake, {}, 0, 0}}};
   EXPECT_TRUE(screen.WaitKey().ctrl_break);
   screen.NoteInterrupt();
   EXPECT_TRUE(screen.BreakPending());
@@ -92,28 +100,30 @@ TEST(WindowedScreen, AnInterruptFromAnotherThreadIsTheNextKeyReadsCtrlBreak) {
 }
 
 TEST(WindowedScreen, AnEndAskedFromOutsideIsAClose) {
-  Screen screen;
+  Desk desk;
+  auto& screen = desk.screen;
   ASSERT_TRUE(screen.EnterGraphics(Vga()));
   screen.NoteEndRequest();
-  screen.window.batches = {{{WindowEvent::Wake, {}, 0, 0}}};
+  desk.window.batches = {{{WindowEvent::Wake, {}, 0, 0}}};
   EXPECT_EQ(screen.WaitKey().character, 27);
-  EXPECT_FALSE(screen.window.IsOpen());
+  EXPECT_FALSE(desk.window.IsOpen());
 }
 
 TEST(WindowedScreen, DrawingAheadOfRealTimeWaitsInTheWindowAndShowsTheScreen) {
-  Screen screen;
+  Desk desk;
+  auto& screen = desk.screen;
   ASSERT_TRUE(screen.EnterGraphics(Vga()));
   screen.Delay(40);  // the machine is 40 ms ahead: real time catches up in waits of at most 15 ms
-  ASSERT_FALSE(screen.window.waits.empty());
-  for (int wait : screen.window.waits) {
+  ASSERT_FALSE(desk.window.waits.empty());
+  for (int wait : desk.window.waits) {
     EXPECT_GT(wait, 0);
     EXPECT_LE(wait, 15);
   }
   EXPECT_LE(screen.clock.AheadMs(), 0);
   screen.WriteSpan(0, 0, 639, 15);
   screen.ShowNow();
-  EXPECT_EQ((*screen.window.pixels)[639], 15);
-  EXPECT_GE(screen.window.presents, 1);
+  EXPECT_EQ((*desk.window.pixels)[639], 15);
+  EXPECT_GE(desk.window.presents, 1);
 }
 
 }  // namespace

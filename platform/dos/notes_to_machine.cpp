@@ -1,6 +1,8 @@
-#include "platform/notes.h"
+#include "platform/notes_to_machine.h"
 
 #include "platform/machine.h"
+
+void BeginPass() { MachineBeginPass(); }
 
 void ForgetHotspots() { MachineForgetHotspots(); }
 

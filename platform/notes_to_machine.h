@@ -1,10 +1,12 @@
 #pragma once
-// What the core tells the machine beyond pixels and DOS calls: where a click
-// means a key, and what a pass showed. A machine without a pointer or a title
-// bar ignores both.
+// What the core tells the machine beyond pixels and DOS calls: that a pass
+// begins, where a click means a key, and what a pass showed. A machine without
+// a pointer, a title bar or drives that come and go ignores them.
 #include <cstdint>
 
-// A new pass begins: the buttons declared so far are gone.
+// A new pass begins, before anything of it is drawn.
+void BeginPass();
+// The buttons declared so far are gone.
 void ForgetHotspots();
 // A click inside (left, top) to (right, bottom), both corners included, types `key`.
 void DeclareHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, char key);
