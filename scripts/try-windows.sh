@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build-windows
-(cd build-windows && cpack -G ZIP > /dev/null && echo "the download: $(ls "$PWD"/VolGauge-*.zip)")
+cmake --build build-windows --target windows_zip > /dev/null && echo "the download: $(ls "$PWD"/build-windows/VolGauge-*.zip)"
 wine=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) ||
   { echo "Wine is not installed (Debian: wine64)"; exit 1; }
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}

@@ -3,7 +3,7 @@
 #   check_packaging.sh desktop  DESKTOP-FILE
 #   check_packaging.sh metainfo METAINFO-FILE VERSION
 #   check_packaging.sh manual   MAN-PAGE VOLGAUGE
-#   check_packaging.sh icon     SVG PNG SCRATCH-DIR
+#   check_packaging.sh icon     SVG PNG SCRATCH-DIR ICO
 #   check_packaging.sh deb      BUILD-DIR VERSION SOURCE-DIR SCRATCH-DIR
 # Exit 0 passed, 1 failed, 77 skipped because a tool is missing (said on the output).
 set -uo pipefail
@@ -100,6 +100,22 @@ check_icon() {
   [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 64 ] &&
     ok "the PNG is the SVG's rendering ($differing pixels differ)" ||
     fail "the PNG is not the SVG's rendering ($differing pixels differ): rsvg-convert -w 256 -h 256 volgauge.svg -o volgauge.png"
+  # The Windows icon: each of its pictures is the SVG's rendering at that size.
+  local ico=$4
+  if ! command -v icotool > /dev/null; then
+    echo "note: icotool is not installed (Debian package icoutils): $ico is not checked"
+    return
+  fi
+  local width
+  for width in 16 32 48 256; do
+    rsvg-convert -w $width -h $width "$svg" -o "$scratch/svg-$width.png"
+    icotool -x -w $width -o "$scratch/ico-$width.png" "$ico" 2> /dev/null ||
+      { fail "$ico has no $width px picture"; continue; }
+    differing=$(compare -metric AE -fuzz 5% "$scratch/ico-$width.png" "$scratch/svg-$width.png" null: 2>&1)
+    [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le $((width * width / 64)) ] &&
+      ok "the icon's $width px picture is the SVG's ($differing pixels differ)" ||
+      fail "the icon's $width px picture is not the SVG's ($differing differ): packaging/windows/make-ico.sh"
+  done
 }
 
 check_deb() {
@@ -256,7 +272,7 @@ case "${1:-}" in
   desktop) check_desktop "$2" ;;
   metainfo) check_metainfo "$2" "$3" ;;
   manual) check_manual "$2" "$3" ;;
-  icon) check_icon "$2" "$3" "$4" ;;
+  icon) check_icon "$2" "$3" "$4" "$5" ;;
   deb) check_deb "$2" "$3" "$4" "$5" ;;
   *) echo "usage: $0 desktop|metainfo|manual|icon|deb ..."; exit 2 ;;
 esac

@@ -23,14 +23,65 @@ grep -q "DLL Name: .*[Mm][Ii][Nn][Gg][Ww]\|libstdc\|libgcc\|libwinpthread" <<< "
 # The embedded manifest: crisp on high-DPI screens, each monitor at its own scale.
 grep -qa "<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>" "$EXE" && echo "ok: per-monitor DPI aware" ||
   fail "no manifest asking for per-monitor DPI awareness"
-(cd "$BUILD" && rm -f VolGauge-*.zip && cpack -G ZIP > cpack.txt 2>&1) || fail "cpack: $(tail -3 "$BUILD/cpack.txt")"
-zip=$(ls "$BUILD"/VolGauge-*-windows-x64.zip 2>/dev/null)
-if [ -n "$zip" ]; then
-  contents=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
-  [ "$contents" = "VOLGAUGE.DOC VOLGAUGE.EXE" ] && echo "ok: the zip holds $contents" ||
-    fail "the zip holds '$contents', not VOLGAUGE.DOC and VOLGAUGE.EXE"
+# Hardened as Windows programs are: ASLR with 64-bit addresses, data not executable.
+for flag in DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA; do
+  sed -n '/^DllCharacteristics/,/^Size/p' <<< "$headers" | grep -qw "$flag" && echo "ok: $flag" ||
+    fail "DllCharacteristics lack $flag"
+done
+# The zip as it is handed out (the target windows_zip).
+if ! command -v zip > /dev/null; then
+  echo "note: zip is not installed (scripts/install-deps.sh installs it): the zip is not checked"
 else
-  fail "cpack made no zip"
+  rm -f "$BUILD"/VolGauge-*-windows-x64.zip
+  cmake --build "$BUILD" --target windows_zip > "$BUILD/windows_zip.txt" 2>&1 ||
+    fail "the target windows_zip: $(tail -3 "$BUILD/windows_zip.txt")"
+  zip=$(ls "$BUILD"/VolGauge-*-windows-x64.zip 2>/dev/null)
+  if [ -n "$zip" ]; then
+    python3 - "$zip" "$OBJDUMP" << 'PYTHON' || failures=$((failures + 1))
+import subprocess, sys, tempfile, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+names = sorted(archive.namelist())
+bad = []
+if names != ["LICENSE.TXT", "README.TXT", "VOLGAUGE.DOC", "VOLGAUGE.EXE"]:
+    bad.append("the zip holds %s" % names)
+for name in ["LICENSE.TXT", "README.TXT", "VOLGAUGE.DOC"]:
+    if name in names:
+        text = archive.read(name)
+        if text.count(b"\n") == 0 or text.count(b"\r\n") != text.count(b"\n"):
+            bad.append(name + " has not CRLF line ends throughout")
+if "VOLGAUGE.EXE" in names:
+    exe = archive.read("VOLGAUGE.EXE")
+    print("ok: VOLGAUGE.EXE in the zip is %d bytes" % len(exe))
+    if len(exe) >= 400 * 1024:
+        bad.append("VOLGAUGE.EXE is %d bytes, not under 400 KB" % len(exe))
+    with tempfile.NamedTemporaryFile(suffix=".EXE") as copy:
+        copy.write(exe)
+        copy.flush()
+        sections = subprocess.run([sys.argv[2], "-h", copy.name], capture_output=True, text=True).stdout
+        if ".debug_" in sections:
+            bad.append("VOLGAUGE.EXE in the zip keeps its debug information")
+    # The icon group and the version strings in the resources (UTF-16 text).
+    for text in ["ProductName", "VolGauge", "FileVersion", "LegalCopyright",
+                 "Copyright (c) 2026 the VolGauge developers"]:
+        if text.encode("utf-16-le") not in exe:
+            bad.append("the version resource lacks " + text)
+for problem in bad:
+    print("FAIL: " + problem)
+if not bad:
+    print("ok: the zip holds %s, texts with CRLF" % " ".join(names))
+sys.exit(1 if bad else 0)
+PYTHON
+  else
+    fail "the target windows_zip made no zip"
+  fi
+fi
+# The program's icon is its first icon resource, which Explorer shows and the window loads.
+if command -v wrestool > /dev/null; then
+  wrestool -l "$EXE" | grep -q -- '--type=14 --name=1 ' && echo "ok: icon group 1" ||
+    fail "no icon group 1 among the resources"
+  wrestool -l "$EXE" | grep -q -- '--type=16 ' && echo "ok: a version resource" || fail "no version resource"
+else
+  echo "note: wrestool is not installed (Debian package icoutils): the resources are not listed"
 fi
 [ "$failures" = 0 ] && echo "VOLGAUGE.EXE checks passed"
 [ "$failures" = 0 ]
