@@ -9,6 +9,7 @@ struct WindowEvent {
   KeyPress key;   // Key
   int x = 0;      // Click: the screen pixel under the pointer
   int y = 0;
+  bool repeat = false;  // Key: the auto-repeat of a key held down
 };
 
 }  // namespace desktop

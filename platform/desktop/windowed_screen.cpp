@@ -58,6 +58,7 @@ void WindowedScreen::Pump() {
 
 KeyPress WindowedScreen::WaitKey() {
   std::optional<KeyPress> key;
+  input_.Reading(true);
   while (!(key = input_.Next())) {
     if (window_.IsOpen()) {
       Handle(window_.Wait(-1));
@@ -67,6 +68,7 @@ KeyPress WindowedScreen::WaitKey() {
       Handle({});
     }
   }
+  input_.Reading(false);
   clock.Resync();
   return *key;
 }
@@ -98,7 +100,7 @@ void WindowedScreen::Handle(const std::vector<WindowEvent>& events) {
   for (const auto& event : events) {
     switch (event.kind) {
       case WindowEvent::Key:
-        input_.Key(event.key);
+        input_.Key(event.key, event.repeat);
         break;
       case WindowEvent::Break:
         input_.Break();

@@ -28,6 +28,7 @@ struct Window::State {
   Uint32 palette[16] = {};
   std::vector<Uint32> argb;  // for a window of another format: the picture before conversion
   bool fullscreen = false;
+  bool key_repeat = false;  // the last key down was an auto-repeat: so is its text
 };
 
 Window::Window() : state_(std::make_unique<State>()) {}
@@ -176,6 +177,7 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
       case SDL_KEYDOWN: {
         const auto scancode = event.key.keysym.scancode;
         const uint16_t mods = event.key.keysym.mod;
+        s.key_repeat = event.key.repeat != 0;
         if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
             (mods & KMOD_ALT)) {
           s.fullscreen = !s.fullscreen;
@@ -188,7 +190,7 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
           break;
         }
         if (auto key = KeyWithoutText(scancode, event.key.keysym.sym, mods)) {
-          happened.push_back({WindowEvent::Key, *key, 0, 0});
+          happened.push_back({WindowEvent::Key, *key, 0, 0, s.key_repeat});
           // Some keys with Ctrl or Alt still come with text: it is not a second key.
           SDL_Event next;
           if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
@@ -197,12 +199,15 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         }
         break;
       }
+      case SDL_KEYUP:
+        s.key_repeat = false;
+        break;
       case SDL_TEXTINPUT:
         // Plain ASCII only: the program's font has no other characters.
         for (const char* c = event.text.text; *c != '\0'; ++c) {
           const auto code = static_cast<unsigned char>(*c);
           if (code >= 32 && code < 127)
-            happened.push_back({WindowEvent::Key, {code, 0, false}, 0, 0});
+            happened.push_back({WindowEvent::Key, {code, 0, false}, 0, 0, s.key_repeat});
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

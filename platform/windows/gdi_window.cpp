@@ -156,6 +156,9 @@ struct Window::State {
     InvalidateRect(hwnd, nullptr, FALSE);
   }
 
+  // The key was already down: an auto-repeat (a key's characters carry the same flag).
+  static bool Repeat(LPARAM flags) { return (flags >> 30) & 1; }
+
   // A key that goes down. true: taken here.
   bool KeyDown(WPARAM vk, LPARAM flags) {
     const bool alt_flag = (flags >> 29) & 1;
@@ -173,7 +176,7 @@ struct Window::State {
     const int letter = vk >= 'A' && vk <= 'Z' ? static_cast<int>(vk - 'A') : -1;
     if (auto key = desktop::KeyWithoutText(NameOf(vk, flags), letter, HeldModifiers())) {
       DropCharacters();
-      Emit({WindowEvent::Key, *key, 0, 0});
+      Emit({WindowEvent::Key, *key, 0, 0, Repeat(flags)});
       return true;
     }
     return false;
@@ -218,7 +221,8 @@ struct Window::State {
         break;
       case WM_CHAR:
         // Plain ASCII only: the program's font has no other characters.
-        if (wparam >= 32 && wparam < 127) Emit({WindowEvent::Key, {static_cast<uint8_t>(wparam), 0, false}, 0, 0});
+        if (wparam >= 32 && wparam < 127)
+          Emit({WindowEvent::Key, {static_cast<uint8_t>(wparam), 0, false}, 0, 0, Repeat(lparam)});
         return 0;
       case WM_SYSCHAR:
         return 0;  // no beep for an Alt key the program does not take

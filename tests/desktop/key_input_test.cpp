@@ -48,4 +48,60 @@ TEST(KeyInput, AClosedWindowReadsAsEscForEver) {
   }
 }
 
+TEST(KeyInput, TypeAheadStopsAtFifteenKeysAndTheRestIsLost) {
+  desktop::KeyInput input;
+  for (int i = 0; i < 200; ++i) input.Key({static_cast<uint8_t>('a' + i % 26), 0, false});
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(input.Next()->character, 'a' + i) << i;
+  EXPECT_FALSE(input.Next());
+  // Read empty again: the buffer takes keys as before.
+  input.Key({'x', 0, false});
+  EXPECT_EQ(input.Next()->character, 'x');
+}
+
+TEST(KeyInput, EscOnAFullBufferTakesTheNewestKeysPlaceOnce) {
+  desktop::KeyInput input;
+  for (int i = 0; i < 20; ++i) input.Key({'d', 0, false});
+  input.Key({27, 1, false});
+  input.Key({27, 1, false});  // a second Esc does not push out a key before the first
+  input.Key({'e', 0, false});
+  EXPECT_TRUE(input.EndAsked());
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(input.Next()->character, 'd') << i;
+  EXPECT_EQ(input.Next()->character, 27);
+  EXPECT_FALSE(input.Next());
+}
+
+TEST(KeyInput, AutoRepeatCountsOnlyForAWaitingReadWithNothingTypedAhead) {
+  struct Case {
+    const char* what;
+    bool reading;
+    bool typed_ahead;
+    bool repeat_taken;
+  };
+  const Case cases[] = {
+      {"during a pass", false, false, false},
+      {"during a pass, keys typed ahead", false, true, false},
+      {"at a waiting read", true, false, true},
+      {"at a waiting read that has a key already", true, true, false},
+  };
+  for (const Case& c : cases) {
+    desktop::KeyInput input;
+    input.Reading(c.reading);
+    if (c.typed_ahead) input.Key({'d', 0, false});
+    input.Key({'r', 0, false}, true);
+    input.Key({'r', 0, false}, true);  // the next repeat: the read has its key now
+    std::size_t keys = 0;
+    while (input.Next()) ++keys;
+    EXPECT_EQ(keys, (c.typed_ahead ? 1u : 0u) + (c.repeat_taken ? 1u : 0u)) << c.what;
+  }
+}
+
+TEST(KeyInput, AKeyPressedAnewIsTakenDuringAPass) {
+  desktop::KeyInput input;
+  input.Reading(false);
+  input.Key({'r', 0, false}, true);
+  input.Key({'r', 0, false});
+  EXPECT_EQ(input.Next()->character, 'r');
+  EXPECT_FALSE(input.Next());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
   check.py fills AUDIO.raw DRAWLOG    the clicks of each meter fill in the captured sound
                                       agree with the drawing cost of the fill's bars
   check.py beep AUDIO.raw             the missing-disk beep: 140 Hz, a pause, 280 Hz
+  check.py beeps AUDIO.raw            prints how many missing-disk beeps were heard
 """
 import struct
 import subprocess
@@ -185,5 +186,11 @@ def beep(audio):
          ", ".join(f"{f:.0f} Hz {(b - a) * 1000 / RATE:.0f} ms" for a, b, f in tones))
 
 
+def beeps(audio):
+    s = samples(audio)
+    tones = [frequency(s[a:b]) for a, b in segments(s) if b - a > RATE * 0.030]
+    print(sum(1 for f1, f2 in zip(tones, tones[1:]) if abs(f1 - 140) < 3 and abs(f2 - 280) < 3))
+
+
 if __name__ == "__main__":
-    {"screen": screen, "fills": fills, "beep": beep}[sys.argv[1]](*sys.argv[2:])
+    {"screen": screen, "fills": fills, "beep": beep, "beeps": beeps}[sys.argv[1]](*sys.argv[2:])

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Keys typed faster than passes run, as a person flooding the keyboard does:
+# 200 keys typed ahead and then Esc end volgauge within the 15 passes a PC's
+# keyboard buffer holds, Esc included even though it comes to a full buffer;
+# a key held down runs one pass after another, and once it is let go at most
+# the pass under way is finished before Esc ends the program.
+# Passes are counted by their missing-disk beeps in the sound that SDL's disk
+# driver captures: X: is no drive, and each beep lasts 100 ms of real time.
+# usage: type_ahead.sh VOLGAUGE OUTDIR
+set -uo pipefail
+VOLGAUGE=$(realpath "$1")
+OUT=$(realpath -m "$2")
+HERE=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool python3 bc; do
+  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+. "$HERE/private_xvfb.sh"
+rm -rf "$OUT" && mkdir -p "$OUT"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+ROOT=$(mktemp -d)
+XVFB="" APP_PID=""
+trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; [ -n "$XVFB" ] && kill "$XVFB" && wait "$XVFB"; rm -rf "$ROOT"' EXIT
+start_private_xvfb 1024x768x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+mkdir -p "$ROOT/c"
+export VOLGAUGE_DRIVES="C=$ROOT/c" SDL_AUDIODRIVER=disk
+unset SDL_VIDEODRIVER
+
+now() { date +%s.%N; }
+beeps() { python3 "$HERE/check.py" beeps "$1"; }
+
+# start NAME: volgauge in a focused window; sets APP_PID.
+start() {
+  mkdir -p "$OUT/$1"
+  SDL_DISKAUDIOFILE="$OUT/$1/audio.raw" "$VOLGAUGE" > "$OUT/$1/stdout.txt" 2> "$OUT/$1/stderr.txt" &
+  APP_PID=$!
+  local wid=""
+  for _ in $(seq 1 500); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    wid=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | tail -1)
+    if [ -n "$wid" ]; then
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
+      xdotool windowfocus "$wid" 2>/dev/null  # no window manager: focus it ourselves
+    fi
+    sleep 0.02
+  done
+  fail "$1: no window ($(cat "$OUT/$1/stderr.txt"))"
+  return 1
+}
+
+# finish NAME: waits at most 30 s for the program to end; sets RC (124: it did not).
+finish() {
+  for _ in $(seq 1 1500); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.02; done
+  if kill -0 "$APP_PID" 2>/dev/null; then
+    kill -KILL "$APP_PID"; wait "$APP_PID" 2>/dev/null; RC=124
+  else
+    wait "$APP_PID"; RC=$?
+  fi
+  APP_PID=""
+  [ "$RC" = 0 ] || fail "$1: exit code $RC (124: still running 30 s after Esc)"
+}
+
+echo "== 200 keys typed ahead, then Esc"
+if start flood; then
+  t0=$(now)
+  xdotool type --delay 0 "$(printf 'x%.0s' $(seq 1 200))"
+  t1=$(now)
+  xdotool key Escape
+  finish flood
+  heard=$(beeps "$OUT/flood/audio.raw")
+  # While the keys were typed the program could read one key a beep.
+  typing_ms=$(echo "($t1 - $t0) * 1000 / 1" | bc)
+  limit=$((15 + 1 + typing_ms / 100))
+  echo "typed in $typing_ms ms; $heard passes, at most $limit allowed"
+  [ "$RC" = 0 ] && [ "$heard" -ge 1 ] && [ "$heard" -le "$limit" ] &&
+    echo "ok: Esc after 200 keys ended the program after $heard passes" ||
+    fail "200 keys and Esc: $heard passes (at most $limit)"
+fi
+
+echo "== a key held down for 2 s, then Esc"
+if start held; then
+  xdotool keydown x
+  sleep 2  # the hold itself
+  xdotool keyup x
+  cp "$OUT/held/audio.raw" "$OUT/held/at-release.raw"
+  xdotool key Escape
+  finish held
+  before=$(beeps "$OUT/held/at-release.raw")
+  total=$(beeps "$OUT/held/audio.raw")
+  after=$((total - before))
+  echo "$before passes while held, $after after it was let go"
+  # The pass under way at the release, and one whose sound had not reached the file yet.
+  [ "$RC" = 0 ] && [ "$before" -ge 2 ] && [ "$after" -le 2 ] &&
+    echo "ok: the held key ran passes one at a time and queued none" ||
+    fail "held key: $before passes while held (auto-repeat gave fewer than 2?), $after after (at most 2)"
+fi
+
+[ "$failures" = 0 ] && echo "all type-ahead checks passed" || echo "$failures type-ahead check(s) failed"
+[ "$failures" = 0 ]
