@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The DOSBox checks of VOLGAUGE.COM:
-#   dosbox-checks.sh COM_DIR HELPER_DIR VOLGAUGE_SIM DOS_CHECK_TOOL
+#   dosbox-checks.sh COM_DIR HELPER_DIR VOLGAUGE_SIM DOS_CHECK_TOOL DISKETTE_IMAGE
 # DOSBox runs headless on a private Xvfb; keys go in through xdotool (a
 # Ctrl-Break through the resident VGBREAK.COM: X cannot send one), Ctrl+F5
 # writes an exact PNG of the screen and Ctrl+F6 a wave file of the sound.
 # Everything the simulator is told about the PC (drives and their figures,
 # equipment word, PATH) comes from PROBE.COM run in the same DOSBox first.
-# Exit 77 (skipped) when dosbox or the X tools are not installed.
+# The DOS download's diskette image is mounted as A: and VOLGAUGE.COM started from it.
+# Exit 77 (skipped) when dosbox, mtools or the X tools are not installed.
 set -uo pipefail
-com_dir=$1 helper_dir=$2 sim=$3 tool=$4
+com_dir=$1 helper_dir=$2 sim=$3 tool=$4 image=$5
 
-for program in dosbox Xvfb xdotool xdpyinfo; do
+for program in dosbox Xvfb xdotool xdpyinfo mdir minfo; do
   if ! command -v "$program" > /dev/null; then
-    echo "SKIPPED: $program is not installed (scripts/install-deps.sh installs dosbox, xvfb, xdotool, x11-utils)"
+    echo "SKIPPED: $program is not installed (scripts/install-deps.sh installs dosbox, xvfb, xdotool, x11-utils, mtools)"
     exit 77
   fi
 done
@@ -240,6 +241,60 @@ if run_dos vgaonly "VGDAMAGE.COM C > NUL" "call RC.BAT" "TEXTDUMP.COM"; then
     || fail "damaged image: exit code $(exit_code), not $expected_code"
 else
   fail "damaged image: DOSBox did not start"
+fi
+
+# ---- the diskette image as A:, VOLGAUGE.COM started from it ------------------
+# DOSBox must report A: with the figures mtools counts in the image (its clusters, and
+# the bytes free that DIR A: prints), and the program show them as the simulator does.
+if [ ! -f "$image" ]; then
+  fail "diskette image: $image was not built (the target dos_release)"
+else
+  cp "$image" "$work/c/VOLGAUGE.IMA"
+  export MTOOLSRC=/dev/null
+  geometry=$(minfo -i "$image" :: | tr -d '"' | awk -F': *|=' '
+    /^sector size/ {ss = $2 + 0} /^cluster size/ {cs = $2 + 0} /^reserved \(boot\)/ {rs = $2 + 0}
+    /^fats/ {nf = $2 + 0} /^max available root/ {rd = $2 + 0} /^small size/ {n = $2 + 0}
+    /^sectors per fat/ {spf = $2 + 0}
+    END {print ss * cs * int((n - rs - nf * spf - rd * 32 / ss) / cs)}')
+  image_free=$(mdir -i "$image" :: | sed -n 's/ bytes free//p' | tr -d ' ')
+  mount_image="imgmount a $work/c/VOLGAUGE.IMA -t floppy"
+  if run_dos vgaonly "$mount_image" "PROBE.COM"; then
+    wait_exit
+    probed=$(tr -d '\r' < "$work/c/PROBE.TXT" 2> /dev/null | awk '$1 == "drive" && $2 == "A" {print $3 * $5 * $6, $3 * $5 * $4}')
+    if [ "$probed" = "$geometry $image_free" ]; then
+      pass "diskette image: DOSBox reports A: as mtools counts it, $geometry bytes, $image_free free"
+    else
+      fail "diskette image: DOSBox reports A: as '$probed' (size free), mtools counts '$geometry $image_free'"
+    fi
+    sim_a=()
+    while read -r kind a b c d e; do
+      case $kind in
+        equipment) sim_a+=(--equipment "$a") ;;
+        env) sim_a+=(--env "$a") ;;
+        drive)
+          if [ "$b" = 65535 ]; then sim_a+=(--drive "$a=notready")
+          else sim_a+=(--drive "$a=$((b * d * e)),$((b * d * c))"); fi ;;
+      esac
+    done < <(tr -d '\r' < "$work/c/PROBE.TXT")
+    for name in $(mdir -b -i "$image" ::); do sim_a+=(--file "A:\\${name#::/}"); done
+    "$sim" --adapter vga "${sim_a[@]}" --cwd 'A:\' --keys Esc --screens "$work/sim-diskette" -- A \
+      > /dev/null 2>&1
+    if run_dos vgaonly "$mount_image" "A:" "VOLGAUGE A" "call C:\\RC.BAT"; then
+      if until_screen "$work/sim-diskette-1.png" diskette; then
+        pass "diskette image: VOLGAUGE.COM started from A: shows A: as volgauge-sim does"
+      else
+        fail "diskette image: the screen of A: differs from volgauge-sim: $(cat "$work/diskette.compare" 2> /dev/null)"
+      fi
+      xdotool key Escape
+      wait_exit
+      [ "$(exit_code)" = 0 ] && pass "diskette image: exit code 0 after Esc" ||
+        fail "diskette image: exit code $(exit_code) after Esc, not 0"
+    else
+      fail "diskette image: DOSBox did not start"
+    fi
+  else
+    fail "diskette image: DOSBox did not start"
+  fi
 fi
 
 [ "$failures" -eq 0 ] && echo "all DOSBox checks passed" || echo "$failures DOSBox checks failed"
