@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Every download of the commit checked out here, and SHA256SUMS over them:
+#   scripts/release.sh OUTDIR [source|deb|windows|dos]...
+# With no names it makes all five: volgauge-VERSION.tar.gz (the source as committed),
+# volgauge_VERSION_ARCH.deb, VolGauge-VERSION-windows-x64.zip, VolGauge-VERSION-dos.zip and
+# the diskette image volgauge-VERSION.img ("dos" is those two). Every program is built from
+# the source archive unpacked in a scratch folder, so what is handed out builds without git
+# and nothing of this tree's own builds comes in. Every date in them is the last commit's
+# (SOURCE_DATE_EPOCH) and no folder name reaches them, so that two runs in two clones give the
+# same bytes. Needs no network once scripts/install-deps.sh has run. VOLGAUGE_MAINTAINER
+# names the Debian package's maintainer; JOBS the build's parallel jobs (4).
+set -euo pipefail
+usage() { echo "usage: $0 OUTDIR [source|deb|windows|dos]..." >&2; exit 2; }
+[ $# -ge 1 ] || usage
+out=$1
+shift
+wanted=("$@")
+[ ${#wanted[@]} -gt 0 ] || wanted=(source deb windows dos)
+for name in "${wanted[@]}"; do
+  case $name in source | deb | windows | dos) ;; *) usage ;; esac
+done
+want() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-4}
+
+git -C "$top" rev-parse --verify -q HEAD > /dev/null ||
+  { echo "release.sh: $top is not a git checkout with a commit" >&2; exit 1; }
+if [ -n "$(git -C "$top" status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: the tree has changes that are not committed; a release is of a commit" >&2
+  git -C "$top" status --short --untracked-files=no >&2
+  exit 1
+fi
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct)
+version=$(sed -n 's/^project(VolGauge VERSION \([0-9.]*\) .*/\1/p' "$top/CMakeLists.txt")
+[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
+# Local times (the zips', the diskette's) and names in files are the same for everyone.
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+say() { echo "release.sh: $*"; }
+
+# The source as committed: git archive of HEAD, gzip without a name or time.
+tarball=volgauge-$version.tar.gz
+git -C "$top" archive --format=tar --prefix="volgauge-$version/" HEAD | gzip -9 -n > "$work/$tarball"
+tar -xzf "$work/$tarball" -C "$work"
+src=$work/volgauge-$version
+if want source; then cp "$work/$tarball" "$out/"; fi
+made=()
+want source && made+=("$tarball")
+
+# The scratch folder's name is different every run: compilers write it as ".".
+prefix_map="-ffile-prefix-map=$work=."
+configure() {  # BUILD-DIR CMAKE-OPTION...
+  local dir=$1
+  shift
+  cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVOLGAUGE_WERROR=ON -DVOLGAUGE_TESTS=OFF \
+    "$@" > "$dir.log" 2>&1 || { cat "$dir.log" >&2; echo "release.sh: configuring $dir failed" >&2; exit 1; }
+}
+build() {  # BUILD-DIR TARGET
+  cmake --build "$1" -j "$jobs" --target "$2" >> "$1.log" 2>&1 ||
+    { tail -40 "$1.log" >&2; echo "release.sh: building $2 failed" >&2; exit 1; }
+}
+
+if want deb; then
+  say "the Debian package"
+  # Debian's own flags, all of its hardening included (bind-now is not among the defaults).
+  flags=$(cd "$src" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)
+  (
+    eval "$flags"
+    maintainer=()
+    [ -z "${VOLGAUGE_MAINTAINER:-}" ] || maintainer=(-DVOLGAUGE_MAINTAINER="$VOLGAUGE_MAINTAINER")
+    configure "$work/linux" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS $prefix_map" \
+      -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "${maintainer[@]}"
+    build "$work/linux" deb
+  )
+  deb=$(cd "$work/linux" && ls volgauge_"$version"_*.deb)
+  cp "$work/linux/$deb" "$out/"
+  made+=("$deb")
+fi
+
+if want windows; then
+  say "the Windows zip"
+  configure "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_CXX_FLAGS="$prefix_map"
+  build "$work/windows" windows_zip
+  cp "$work/windows/VolGauge-$version-windows-x64.zip" "$out/"
+  made+=("VolGauge-$version-windows-x64.zip")
+fi
+
+if want dos; then
+  say "the DOS zip and diskette image"
+  configure "$work/dos" -DVOLGAUGE_DESKTOP=OFF -DCMAKE_CXX_FLAGS="$prefix_map"
+  build "$work/dos" dos_release
+  cp "$work/dos/VolGauge-$version-dos.zip" "$work/dos/volgauge-$version.img" "$out/"
+  made+=("VolGauge-$version-dos.zip" "volgauge-$version.img")
+fi
+
+(cd "$out" && sha256sum "${made[@]}" > SHA256SUMS)
+say "wrote into $out:"
+(cd "$out" && ls -l "${made[@]}" SHA256SUMS)
