@@ -53,3 +53,5 @@ void ConsoleWriteLine(const ShortString& text);
 
 // The BIOS equipment word.
 uint16_t EquipmentWord();
+// Diskette drives fitted, from the equipment word: 1 to 4 (2 when none are flagged).
+uint8_t FloppyCount();

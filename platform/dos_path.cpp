@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include "platform/short_string.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -17,8 +19,7 @@ bool ParseDosPath(const char* text, size_t length, DosPath& path) {
   if (length > DosPathMaxLength) return false;
   size_t i = 0;
   if (length >= 2 && text[1] == ':') {
-    char letter = text[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = AsciiUpper(text[0]);
     if (letter < 'A' || letter > 'Z') return false;
     path.drive = letter;
     i = 2;

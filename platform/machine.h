@@ -71,6 +71,9 @@ uint8_t MachineCurrentDrive();
 // The current directory of a drive (0 = current) without drive and leading
 // backslash ("" at the root, "UTIL\\BIN" below it).
 ShortString MachineCurrentDirectory(uint8_t drive);
+// The program keeps at most this much of "X:\" and the current directory, and
+// a machine knows its start directory again by that text.
+constexpr uint8_t CurrentDirectoryTextMax = 79;
 // Changes directory with a DOS path; 0 on success, else a DOS error code.
 int16_t MachineChangeDirectory(const ShortString& path);
 // File attributes of a DOS path; 0 on success, else a DOS error code.

@@ -25,5 +25,8 @@ void CutTo(ShortString& text, uint8_t length);
 // Signed decimal, a minus sign for negatives, no blanks.
 ShortString DecimalText(int64_t value);
 
+// DOS upper-cases names by ASCII alone: only a to z change.
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool operator==(const ShortString& a, const ShortString& b);
 bool operator==(const ShortString& a, const char* b);

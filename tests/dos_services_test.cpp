@@ -133,4 +133,16 @@ TEST(DosServices, ConsoleAndEndOfProgram) {
   EXPECT_EQ(record.exit_code, 42);
 }
 
+TEST(DosServices, FloppyCountFromTheEquipmentWord) {
+  const struct {
+    uint16_t word;
+    uint8_t count;
+  } cases[] = {{0x0000, 2}, {0x0001, 1}, {0x0041, 2}, {0x0081, 3}, {0x00C1, 4}, {0xFF3E, 2}};
+  for (const auto& c : cases) {
+    uint8_t count = 0;
+    test::RunRoutine("--equipment " + std::to_string(c.word), [&] { count = FloppyCount(); });
+    EXPECT_EQ(count, c.count) << c.word;
+  }
+}
+
 }  // namespace

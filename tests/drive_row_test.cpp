@@ -86,18 +86,6 @@ TEST(DriveRow, WhichLetterIsSunken) {
   }
 }
 
-TEST(DriveRow, FloppyCountFromTheEquipmentWord) {
-  const struct {
-    uint16_t word;
-    uint8_t count;
-  } cases[] = {{0x0000, 2}, {0x0001, 1}, {0x0041, 2}, {0x0081, 3}, {0x00C1, 4}, {0xFF3E, 2}};
-  for (const auto& c : cases) {
-    uint8_t count = 0;
-    test::RunRoutine("--equipment " + std::to_string(c.word), [&] { count = FloppyCount(); });
-    EXPECT_EQ(count, c.count) << c.word;
-  }
-}
-
 TEST(DriveRow, RowEndsWithZAndNothingRightOf563) {
   std::string drives;
   for (char c = 'A'; c <= 'Z'; ++c) drives += std::string(" --drive ") + c + "=1,1";

@@ -23,13 +23,6 @@ ButtonSquare DriveButtonSquare(int16_t place, int16_t max_y) {
   return ButtonSquareAt(DriveLabelX(place), DriveLabelY(max_y));
 }
 
-uint8_t FloppyCount() {
-  const uint16_t equipment = EquipmentWord();
-  // Bit 0 clear flags no drives, which counts as two: B: is then tried as usual.
-  if ((equipment & 1) == 0) return 2;
-  return static_cast<uint8_t>(((equipment >> 6) & 3) + 1);
-}
-
 void DrawDriveButton(int16_t x, int16_t y, const ShortString& label, PanelStyle style) {
   if (ChangeDirectory(label) != 0) return;
   const ButtonSquare square = ButtonSquareAt(x, y);

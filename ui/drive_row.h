@@ -13,9 +13,6 @@ ButtonSquare ButtonSquareAt(int16_t x, int16_t y);
 // The square of the button at `place` (1 = A:) on a screen whose last row is `max_y`.
 ButtonSquare DriveButtonSquare(int16_t place, int16_t max_y);
 
-// Diskette drives fitted, from the BIOS equipment word: 1 to 4 (2 when none are flagged).
-uint8_t FloppyCount();
-
 // Makes the label's drive ("C:") current and, if DOS accepts it, draws its
 // button with the label at (x, y), declaring it as a hotspot for its letter.
 void DrawDriveButton(int16_t x, int16_t y, const ShortString& label, PanelStyle style);

@@ -20,6 +20,14 @@ PictureRect FitPicture(int window_w, int window_h) {
   return rect;
 }
 
+std::optional<ScreenPixel> ScreenPixelAt(int window_w, int window_h, int x, int y, int screen_w,
+                                         int screen_h) {
+  const PictureRect fit = FitPicture(window_w, window_h);
+  const int px = x - fit.x, py = y - fit.y;
+  if (px < 0 || py < 0 || px >= fit.w || py >= fit.h) return std::nullopt;
+  return ScreenPixel{NearestSource(px, fit.w, screen_w), NearestSource(py, fit.h, screen_h)};
+}
+
 WindowSize OpeningSize(int screen_width, int usable_w, int usable_h, double pixels_per_unit) {
   const int picture_w = screen_width, picture_h = PictureHeightFor(screen_width);
   const double scale = pixels_per_unit > 0 ? pixels_per_unit : 1;

@@ -1,6 +1,10 @@
 #pragma once
 // Where the emulated screen goes in the window: the largest 4:3 picture that
 // fits, centred, each window pixel showing the nearest screen pixel.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace desktop {
 
 struct PictureRect {
@@ -13,6 +17,30 @@ PictureRect FitPicture(int window_w, int window_h);
 inline int NearestSource(int at, int picture_len, int screen_len) {
   return static_cast<int>((2LL * at + 1) * screen_len / (2LL * picture_len));
 }
+
+// Draws the screen (`screen_w` by `screen_h` colour numbers, 0 to 15) into the
+// rectangle `fit` of a target `pitch` pixels wide, each pixel `colour(number)`
+// of the nearest screen pixel. The target outside `fit` is left as it is.
+template <class Pixel, class Colour>
+void ScaleScreen(const uint8_t* screen, int screen_w, int screen_h, const PictureRect& fit,
+                 Pixel* target, int pitch, Colour colour) {
+  std::vector<int> columns(static_cast<size_t>(fit.w > 0 ? fit.w : 0));
+  for (int x = 0; x < fit.w; ++x) columns[x] = NearestSource(x, fit.w, screen_w);
+  for (int y = 0; y < fit.h; ++y) {
+    const uint8_t* row = screen + static_cast<size_t>(NearestSource(y, fit.h, screen_h)) * screen_w;
+    Pixel* out = target + static_cast<size_t>(fit.y + y) * pitch + fit.x;
+    for (int x = 0; x < fit.w; ++x) out[x] = colour(row[columns[x]] & 15);
+  }
+}
+
+struct ScreenPixel {
+  int x = 0, y = 0;
+};
+
+// The screen pixel under window point (x, y) of a window `window_w` by
+// `window_h`; nullopt in the margins beside the picture.
+std::optional<ScreenPixel> ScreenPixelAt(int window_w, int window_h, int x, int y, int screen_w,
+                                         int screen_h);
 
 // The window size that shows a screen `width` wide at 4:3 without scaling across.
 inline int PictureHeightFor(int width) { return width * 3 / 4; }

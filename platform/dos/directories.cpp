@@ -24,7 +24,7 @@ ShortString CurrentDirectory() {
   Append(text, static_cast<char>('A' + MachineCurrentDrive()));
   Append(text, ":\\");
   Append(text, MachineCurrentDirectory(0));
-  CutTo(text, 79);
+  CutTo(text, CurrentDirectoryTextMax);
   DosCall call;
   call.service = DosService::CurrentDirectory;
   call.text = &text;

@@ -9,5 +9,3 @@ void StartPlatform() {
 }
 
 void EndProgram(uint8_t exit_code) { MachineExit(exit_code); }
-
-uint16_t EquipmentWord() { return MachineEquipmentWord(); }

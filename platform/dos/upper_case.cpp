@@ -1,3 +1,3 @@
 #include "platform/dos.h"
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperCase(char c) { return AsciiUpper(c); }

@@ -16,4 +16,10 @@ inline ShortString ToShort(std::string_view text) {
   return result;
 }
 
+// A DOS name as DOS compares it (AsciiUpper on each character).
+inline std::string UpperCased(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
+}
+
 }  // namespace hosted

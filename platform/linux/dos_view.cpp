@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/dos_path.h"
+#include "platform/hosted/dos_numbering.h"
 
 namespace linux_machine {
 
@@ -44,8 +45,7 @@ DosView::DosView(const std::map<char, std::string>& drives, const std::string& h
   } else {
     current_ = drives_.count('C') || drives_.empty() ? 'C' : drives_.begin()->first;
   }
-  start_dos_text_ = std::string{current_, ':', '\\'} + DosDirectory(current_);
-  if (start_dos_text_.size() > 79) start_dos_text_.resize(79);
+  start_dos_text_ = hosted::CurrentDirectoryText(current_, DosDirectory(current_));
 }
 
 void DosView::SetDrives(const std::map<char, std::string>& drives) {
@@ -118,8 +118,8 @@ std::optional<DosView::Resolved> DosView::Resolve(const std::string& dos_path,
 }
 
 int16_t DosView::ChangeDirectory(const std::string& dos_path) {
-  // The start directory comes back exactly, however long its host path (the
-  // program only keeps 79 characters of it).
+  // The start directory comes back exactly, however long its host path
+  // (hosted::CurrentDirectoryText).
   if (dos_path == start_dos_text_) {
     const char letter = start_dos_text_[0];
     const FileAnswer start = calls_.Ask(letter, {FileOp::Stat, start_host_cwd_, ""});

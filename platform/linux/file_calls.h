@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hosted/disk_space.h"
+
 namespace linux_machine {
 
 enum class FileOp : uint8_t {
@@ -17,11 +19,9 @@ enum class FileOp : uint8_t {
   Space,      // size and free bytes of the filesystem of directory `path`
 };
 
-// Size and free bytes of a drive.
-struct DiskSpace {
-  int64_t size = -1;  // total blocks times f_frsize
-  int64_t free = -1;  // blocks available to the user (f_bavail) times f_frsize
-};
+// Size and free bytes of a drive: total blocks and the blocks available to the
+// user (f_bavail), each times f_frsize.
+using hosted::DiskSpace;
 
 struct FileQuestion {
   FileOp op = FileOp::Stat;

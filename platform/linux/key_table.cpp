@@ -8,12 +8,12 @@ namespace linux_machine {
 
 namespace {
 
-using desktop::KeyName;
+using hosted::KeyName;
 
 // SDL's scan codes (USB positions) by the shared names of the keys.
 KeyName NameOf(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-    return desktop::LetterKey(scancode - SDL_SCANCODE_A);
+    return hosted::LetterKey(scancode - SDL_SCANCODE_A);
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
     return static_cast<KeyName>(static_cast<int>(KeyName::Digit1) + (scancode - SDL_SCANCODE_1));
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
@@ -45,7 +45,7 @@ KeyName NameOf(SDL_Scancode scancode) {
 
 }  // namespace
 
-uint8_t PcScanCode(SDL_Scancode scancode) { return desktop::PcScanCode(NameOf(scancode)); }
+uint8_t PcScanCode(SDL_Scancode scancode) { return hosted::PcScanCode(NameOf(scancode)); }
 
 bool IsCtrlBreak(SDL_Scancode scancode, uint16_t modifiers) {
   return scancode == SDL_SCANCODE_PAUSE && (modifiers & KMOD_CTRL);

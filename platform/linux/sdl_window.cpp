@@ -130,22 +130,18 @@ void Window::Present() {
     target = s.argb.data();
   }
   const desktop::PictureRect picture = desktop::FitPicture(w, h);
-  const int screen_w = s.mode.width, screen_h = s.mode.height;
-  std::vector<int> columns(static_cast<size_t>(picture.w));
-  for (int x = 0; x < picture.w; ++x) columns[x] = desktop::NearestSource(x, picture.w, screen_w);
+  // Black beside the picture, then the picture itself.
   for (int y = 0; y < h; ++y) {
     Uint32* out = target + static_cast<size_t>(y) * target_pitch;
     if (y < picture.y || y >= picture.y + picture.h) {
       std::fill_n(out, w, 0xFF000000u);
       continue;
     }
-    const uint8_t* row =
-        s.pixels->data() +
-        static_cast<size_t>(desktop::NearestSource(y - picture.y, picture.h, screen_h)) * screen_w;
     std::fill_n(out, picture.x, 0xFF000000u);
-    for (int x = 0; x < picture.w; ++x) out[picture.x + x] = s.palette[row[columns[x]] & 15];
     std::fill_n(out + picture.x + picture.w, w - picture.x - picture.w, 0xFF000000u);
   }
+  desktop::ScaleScreen(s.pixels->data(), s.mode.width, s.mode.height, picture, target, target_pitch,
+                       [&](uint8_t colour) { return s.palette[colour]; });
   if (!direct)
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, s.argb.data(), w * 4, format,
                       surface->pixels, surface->pitch);
@@ -214,11 +210,9 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         if (event.button.button == SDL_BUTTON_LEFT && s.window != nullptr) {
           int w = 0, h = 0;
           SDL_GetWindowSize(s.window, &w, &h);
-          const desktop::PictureRect picture = desktop::FitPicture(w, h);
-          const int px = event.button.x - picture.x, py = event.button.y - picture.y;
-          if (px >= 0 && py >= 0 && px < picture.w && py < picture.h)
-            happened.push_back({WindowEvent::Click, {}, desktop::NearestSource(px, picture.w, s.mode.width),
-                                desktop::NearestSource(py, picture.h, s.mode.height)});
+          if (const auto at = desktop::ScreenPixelAt(w, h, event.button.x, event.button.y,
+                                                     s.mode.width, s.mode.height))
+            happened.push_back({WindowEvent::Click, {}, at->x, at->y});
         }
         break;
       case SDL_SYSWMEVENT:

@@ -3,6 +3,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/short_string.h"
+
 namespace linux_machine {
 
 const std::string UsageText = desktop::UsageText(
@@ -24,8 +26,7 @@ std::optional<std::vector<DriveSetting>> ParseDriveSetting(const std::string& te
   std::string item;
   while (std::getline(items, item, ';')) {
     if (item.empty()) continue;  // a trailing ';' is harmless
-    char letter = item[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = AsciiUpper(item[0]);
     if (item.size() < 3 || item[1] != '=' || letter < 'A' || letter > 'Z') {
       error = bad + "each entry is LETTER=/DIRECTORY, e.g. C=/;D=/home";
       return std::nullopt;

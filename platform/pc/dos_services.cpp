@@ -28,19 +28,19 @@ struct AsciizPath {
   }
 };
 
-struct DiskSpace {
+struct ClusterCounts {
   bool known = false;
   uint32_t bytes_per_cluster = 0;
   uint16_t free_clusters = 0;
   uint16_t clusters = 0;
 };
 
-DiskSpace QueryDiskSpace(uint8_t drive) {
+ClusterCounts QueryClusters(uint8_t drive) {
   Regs r;
   r.ax = 0x3600;
   r.dx = drive;
   Interrupt<0x21>(r);
-  DiskSpace space;
+  ClusterCounts space;
   if (r.ax == 0xFFFF) return space;
   space.known = true;
   // In full: sectors per cluster times bytes per sector exceeds 16 bits on
@@ -54,12 +54,12 @@ DiskSpace QueryDiskSpace(uint8_t drive) {
 }  // namespace
 
 int64_t MachineDiskSize(uint8_t drive) {
-  const DiskSpace space = QueryDiskSpace(drive);
+  const ClusterCounts space = QueryClusters(drive);
   return space.known ? static_cast<int64_t>(space.bytes_per_cluster) * space.clusters : -1;
 }
 
 int64_t MachineDiskFree(uint8_t drive) {
-  const DiskSpace space = QueryDiskSpace(drive);
+  const ClusterCounts space = QueryClusters(drive);
   return space.known ? static_cast<int64_t>(space.bytes_per_cluster) * space.free_clusters : -1;
 }
 

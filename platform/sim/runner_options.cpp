@@ -8,8 +8,12 @@
 #include <string_view>
 
 #include "platform/hosted/dos_numbering.h"
+#include "platform/hosted/pc_keys.h"
+#include "platform/hosted/short_text.h"
 
 namespace sim {
+
+using hosted::UpperCased;
 
 const char* const RunnerUsage = R"(usage: volgauge-sim [OPTION]... [-- PROGRAM-ARGUMENT...]
 Runs the program on a simulated PC and writes what a person would have seen and heard.
@@ -41,7 +45,7 @@ Each option but --drive, --unplug, --dir, --file and --env may be given once.
                       is not empty, the entry at most 255 characters, all of them together at
                       most 32768 bytes as DOS keeps them (each with a zero, and a zero after them)
   --keys TOKENS       the keys pressed, in order, separated by blanks: one character stands for itself;
-                      Esc Enter Tab Backspace Space; F1 to F10, Up Down Left Right Home End PgUp PgDn
+                      Esc Enter Tab Backspace Space; F1 to F12, Up Down Left Right Home End PgUp PgDn
                       Ins Del (keys without a character); Break (Ctrl-Break); 0xNN (character code NN,
                       one or two hex digits); scan:NN (a key without a character whose scan code is
                       NN, 0 to 255 in decimal); click:X,Y (a click at pixel X,Y of the emulated
@@ -106,16 +110,10 @@ bool HasPrefix(const std::string& text, const std::string& prefix) {
 
 // "C" or "c" for drive C:; 0 for anything else.
 char DriveLetterOf(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  c = AsciiUpper(c);
   return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
-// DOS names match without regard to case: only a to z change.
-std::string UpperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 bool IsDosNameCharacter(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -242,23 +240,30 @@ bool ParseEnvironmentEntry(const std::string& value, std::string& error) {
 }  // namespace
 
 std::optional<SimKey> KeyFromToken(const std::string& token) {
-  static const std::map<std::string, KeyPress> named = {
-      {"Esc", {27, 1, false}},      {"Enter", {13, 28, false}}, {"Tab", {9, 15, false}},
-      {"Backspace", {8, 14, false}}, {"Space", {32, 57, false}}, {"F1", {0, 59, false}},
-      {"F2", {0, 60, false}},       {"F3", {0, 61, false}},     {"F4", {0, 62, false}},
-      {"F5", {0, 63, false}},       {"F6", {0, 64, false}},     {"F7", {0, 65, false}},
-      {"F8", {0, 66, false}},       {"F9", {0, 67, false}},     {"F10", {0, 68, false}},
-      {"Home", {0, 71, false}},     {"Up", {0, 72, false}},     {"PgUp", {0, 73, false}},
-      {"Left", {0, 75, false}},     {"Right", {0, 77, false}},  {"End", {0, 79, false}},
-      {"Down", {0, 80, false}},     {"PgDn", {0, 81, false}},   {"Ins", {0, 82, false}},
-      {"Del", {0, 83, false}},      {"Break", {0, 0, true}}};
+  // A named key's character (0 for none) and its scan code as a real keyboard gives it.
+  using hosted::KeyName;
+  static const std::map<std::string, std::pair<uint8_t, KeyName>> named = {
+      {"Esc", {27, KeyName::Escape}}, {"Enter", {13, KeyName::Return}}, {"Tab", {9, KeyName::Tab}},
+      {"Backspace", {8, KeyName::Backspace}}, {"Space", {32, KeyName::Space}},
+      {"F1", {0, KeyName::F1}},   {"F2", {0, KeyName::F2}},     {"F3", {0, KeyName::F3}},
+      {"F4", {0, KeyName::F4}},   {"F5", {0, KeyName::F5}},     {"F6", {0, KeyName::F6}},
+      {"F7", {0, KeyName::F7}},   {"F8", {0, KeyName::F8}},     {"F9", {0, KeyName::F9}},
+      {"F10", {0, KeyName::F10}}, {"F11", {0, KeyName::F11}},   {"F12", {0, KeyName::F12}},
+      {"Home", {0, KeyName::Home}}, {"Up", {0, KeyName::Up}},   {"PgUp", {0, KeyName::PageUp}},
+      {"Left", {0, KeyName::Left}}, {"Right", {0, KeyName::Right}}, {"End", {0, KeyName::End}},
+      {"Down", {0, KeyName::Down}}, {"PgDn", {0, KeyName::PageDown}}, {"Ins", {0, KeyName::Insert}},
+      {"Del", {0, KeyName::Delete}}};
   SimKey key;
   if (token.size() == 1) {
     key.press = {static_cast<uint8_t>(token[0]), 0, false};
     return key;
   }
+  if (token == "Break") {
+    key.press = {0, 0, true};
+    return key;
+  }
   if (auto found = named.find(token); found != named.end()) {
-    key.press = found->second;
+    key.press = {found->second.first, hosted::PcScanCode(found->second.second), false};
     return key;
   }
   uint8_t code = 0;

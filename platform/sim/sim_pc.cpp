@@ -21,13 +21,8 @@ struct ProgramExit {
 };
 struct KeysRanOut {};
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 using hosted::ToShort;
+using hosted::UpperCased;
 using hosted::ToStd;
 
 // A path as DOS keeps it: upper case, "X:\A\B" (the root is "X:\").
@@ -76,7 +71,7 @@ std::optional<std::pair<char, std::vector<std::string>>> Resolve(const std::stri
     if (name.up) {
       if (!parts.empty()) parts.pop_back();
     } else {
-      parts.push_back(Upper(raw.substr(name.start, name.length)));
+      parts.push_back(UpperCased(raw.substr(name.start, name.length)));
     }
   }
   return std::make_pair(drive, parts);
@@ -191,7 +186,7 @@ class DamagedImage {
 void SetUp(Pc& machine, const SimConfig& config) {
   machine.config = config;
   for (const auto& [letter, drive] : config.drives) machine.drives[letter].config = drive;
-  const std::string cwd = Upper(config.cwd);
+  const std::string cwd = UpperCased(config.cwd);
   machine.current_drive = cwd.size() >= 2 && cwd[1] == ':' ? cwd[0] : 'C';
   // The start drive exists; without answers of its own it cannot be read.
   if (!machine.drives.count(machine.current_drive))

@@ -4,13 +4,13 @@
 
 #include <limits>
 
+#include "platform/hosted/dos_numbering.h"
+#include "platform/short_string.h"
 #include "platform/windows/wide_text.h"
 
 namespace windows {
 
 namespace {
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -38,7 +38,7 @@ std::wstring CurrentDirectoryOfProcess() {
 // "X:\..." names drive X; anything else (a share's \\server\path) no drive.
 char DriveOf(const std::wstring& path) {
   if (path.size() >= 2 && path[1] == L':' && IsLetter(path[0]))
-    return UpperLetter(static_cast<char>(path[0]));
+    return AsciiUpper(static_cast<char>(path[0]));
   return 0;
 }
 
@@ -50,7 +50,7 @@ int64_t Bytes(ULONGLONG bytes) {
              : static_cast<int64_t>(bytes);
 }
 
-desktop::DiskSpace FreeSpace(const std::string& root) {
+hosted::DiskSpace FreeSpace(const std::string& root) {
   ULARGE_INTEGER caller_free{}, total{}, all_free{};
   if (!GetDiskFreeSpaceExW(Wide(root).c_str(), &caller_free, &total, &all_free)) return {};
   return {Bytes(total.QuadPart), Bytes(caller_free.QuadPart)};
@@ -58,7 +58,7 @@ desktop::DiskSpace FreeSpace(const std::string& root) {
 
 }  // namespace
 
-DosDrives::DosDrives() : disks_(FreeSpace) {
+DosDrives::DosDrives() {
   start_cwd_ = CurrentDirectoryOfProcess();
   process_drive_ = DriveOf(start_cwd_);
   // Started on a share (\\server\path) or a vanished drive: the first hard disk's letter.
@@ -66,8 +66,7 @@ DosDrives::DosDrives() : disks_(FreeSpace) {
   for (char letter : std::string("CDEFGHIJKLMNOPQRSTUVWXYZAB"))
     if (current_ == 0 && HasDrive(letter)) current_ = letter;
   if (current_ == 0) current_ = 'C';
-  start_dos_text_ = std::string{current_, ':', '\\'} + DosDirectory(current_);
-  if (start_dos_text_.size() > 79) start_dos_text_.resize(79);
+  start_dos_text_ = hosted::CurrentDirectoryText(current_, DosDirectory(current_));
 }
 
 bool DosDrives::HasDrive(char letter) {
@@ -97,7 +96,7 @@ std::wstring DosDrives::FullPath(const std::string& dos_path, char& letter) cons
   std::wstring path = Wide(dos_path);
   letter = current_;
   if (path.size() >= 2 && path[1] == L':' && IsLetter(path[0])) {
-    letter = UpperLetter(static_cast<char>(path[0]));
+    letter = AsciiUpper(static_cast<char>(path[0]));
   } else {
     // Relative to the program's current drive, which need not be the process's.
     path = std::wstring{static_cast<wchar_t>(letter), L':'} + path;
@@ -110,8 +109,8 @@ std::wstring DosDrives::FullPath(const std::string& dos_path, char& letter) cons
 int16_t DosDrives::ChangeDirectory(const std::string& dos_path) {
   char letter = 0;
   std::wstring full;
-  // The start directory comes back exactly, however long (the program only
-  // keeps 79 characters of it).
+  // The start directory comes back exactly, however long
+  // (hosted::CurrentDirectoryText).
   if (dos_path == start_dos_text_ && DriveOf(start_cwd_) == start_dos_text_[0]) {
     letter = start_dos_text_[0];
     full = start_cwd_;
@@ -152,9 +151,10 @@ int16_t DosDrives::FileAttributes(const std::string& dos_path, uint16_t& attribu
   return 0;
 }
 
-desktop::DiskSpace DosDrives::Space(char letter) {
+hosted::DiskSpace DosDrives::Space(char letter) {
   if (!HasDrive(letter)) return {};
-  return disks_.Query(letter, Narrow(DriveRoot(letter)));
+  return space_calls_.Run<hosted::DiskSpace>(letter, [root = Narrow(DriveRoot(letter))] { return FreeSpace(root); })
+      .value_or(hosted::DiskSpace{});
 }
 
 uint16_t DosDrives::EquipmentWord() {
@@ -179,7 +179,7 @@ std::vector<std::string> DosDrives::Environment() {
     // DOS kept names in capitals (Windows has "Path"); the program looks for "PATH=".
     for (char& c : text) {
       if (c == '=') break;
-      c = UpperLetter(c);
+      c = AsciiUpper(c);
     }
     entries.push_back(text);
   }

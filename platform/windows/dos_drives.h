@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/limited_calls.h"
+#include "platform/hosted/disk_space.h"
+#include "platform/hosted/limited_calls.h"
 
 namespace windows {
 
@@ -32,7 +33,7 @@ class DosDrives {
   int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes);
   // Total bytes and bytes free to this user; -1s for a drive without a medium,
   // an unformatted or unreachable one, or one that does not answer in time.
-  desktop::DiskSpace Space(char letter);
+  hosted::DiskSpace Space(char letter);
   // Diskette drives: the removable A: and B:.
   uint16_t EquipmentWord();
   // The environment as DOS programs saw it: names upper-cased, no "=X:" entries.
@@ -44,8 +45,9 @@ class DosDrives {
  private:
   std::wstring FullPath(const std::string& dos_path, char& letter) const;
 
-  desktop::LimitedCalls calls_;
-  desktop::DiskQueries disks_;
+  hosted::LimitedCalls calls_;
+  // The size queries apart: a drive stuck in one does not hold up a change of directory.
+  hosted::LimitedCalls space_calls_;
   char current_ = 'C';
   char process_drive_ = 0;   // the drive of the process's current directory, 0 for none
   std::wstring start_cwd_;   // exactly, however long

@@ -19,7 +19,7 @@ constexpr wchar_t ClassName[] = L"VolGaugeWindow";
 constexpr UINT WakeMessage = WM_APP + 1;
 DWORD program_thread = 0;
 
-using desktop::KeyName;
+using hosted::KeyName;
 
 KeyName Offset(KeyName first, int by) { return static_cast<KeyName>(static_cast<int>(first) + by); }
 
@@ -31,8 +31,8 @@ KeyName NameOf(WPARAM vk, LPARAM flags) {
     // The position, not the layout's letter: from the key's own scan code.
     const UINT scan = (flags >> 16) & 0xFF;
     for (int letter = 0; letter < 26; ++letter)
-      if (desktop::PcScanCode(desktop::LetterKey(letter)) == scan) return desktop::LetterKey(letter);
-    return desktop::LetterKey(static_cast<int>(vk - 'A'));
+      if (hosted::PcScanCode(hosted::LetterKey(letter)) == scan) return hosted::LetterKey(letter);
+    return hosted::LetterKey(static_cast<int>(vk - 'A'));
   }
   if (vk >= '1' && vk <= '9') return Offset(KeyName::Digit1, static_cast<int>(vk - '1'));
   if (vk == '0') return KeyName::Digit0;
@@ -116,17 +116,9 @@ struct Window::State {
     if (w <= 0 || h <= 0) return;
     const int stride = (w + 3) & ~3;
     picture.assign(static_cast<size_t>(stride) * h, Margin);
-    // Nearest pixels as on Linux (platform/desktop/picture.h), then copied 1:1.
-    const desktop::PictureRect fit = desktop::FitPicture(w, h);
-    const int screen_w = mode.width, screen_h = mode.height;
-    std::vector<int> columns(static_cast<size_t>(fit.w));
-    for (int x = 0; x < fit.w; ++x) columns[x] = desktop::NearestSource(x, fit.w, screen_w);
-    for (int y = 0; y < fit.h; ++y) {
-      const uint8_t* row =
-          pixels->data() + static_cast<size_t>(desktop::NearestSource(y, fit.h, screen_h)) * screen_w;
-      uint8_t* out = picture.data() + static_cast<size_t>(fit.y + y) * stride + fit.x;
-      for (int x = 0; x < fit.w; ++x) out[x] = row[columns[x]] & 15;
-    }
+    // Nearest pixels as on Linux, then copied 1:1.
+    desktop::ScaleScreen(pixels->data(), mode.width, mode.height, desktop::FitPicture(w, h),
+                         picture.data(), stride, [](uint8_t colour) { return colour; });
     bitmap.header.biWidth = w;
     bitmap.header.biHeight = -h;  // top-down rows
     StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, picture.data(), reinterpret_cast<BITMAPINFO*>(&bitmap),
@@ -185,11 +177,8 @@ struct Window::State {
   void Click(int x, int y) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    const desktop::PictureRect fit = desktop::FitPicture(client.right, client.bottom);
-    const int px = x - fit.x, py = y - fit.y;
-    if (px >= 0 && py >= 0 && px < fit.w && py < fit.h)
-      Emit({WindowEvent::Click, {}, desktop::NearestSource(px, fit.w, mode.width),
-            desktop::NearestSource(py, fit.h, mode.height)});
+    if (const auto at = desktop::ScreenPixelAt(client.right, client.bottom, x, y, mode.width, mode.height))
+      Emit({WindowEvent::Click, {}, at->x, at->y});
   }
 
   LRESULT Message(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -81,10 +81,10 @@ void MachineNotePassShown(const PassShown& pass) {
 }
 
 namespace {
-desktop::DiskSpace SpaceOf(uint8_t drive) {
+hosted::DiskSpace SpaceOf(uint8_t drive) {
   Machine& m = The();
   const char letter = hosted::DriveLetter(drive, m.dos->CurrentDrive());
-  return letter == 0 ? desktop::DiskSpace{} : m.dos->Space(letter);
+  return letter == 0 ? hosted::DiskSpace{} : m.dos->Space(letter);
 }
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-using desktop::KeyName;
+using hosted::KeyName;
 using desktop::Modifiers;
 
 TEST(KeyCodes, ScanCodesOfThePcKeyboardByPosition) {
@@ -18,7 +18,7 @@ TEST(KeyCodes, ScanCodesOfThePcKeyboardByPosition) {
       {KeyName::F12, 134},   {KeyName::Home, 71},    {KeyName::Keypad7, 71}, {KeyName::Delete, 83},
       {KeyName::KeypadEnter, 28}, {KeyName::NonUsBackslash, 86}, {KeyName::Other, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(desktop::PcScanCode(c.key), c.scan) << static_cast<int>(c.key);
+  for (const auto& c : cases) EXPECT_EQ(hosted::PcScanCode(c.key), c.scan) << static_cast<int>(c.key);
 }
 
 TEST(KeyCodes, KeysWithoutACharacterAndTheirCodes) {

@@ -34,6 +34,32 @@ TEST(Picture, NearestSourceIsIdentityAtOneToOneAndCoversEveryRowWhenStretched) {
   EXPECT_EQ(last, 199);
 }
 
+TEST(Picture, AClickMapsToTheScreenPixelShownThereAndNotInTheMargins) {
+  // A 1920x1080 window shows 640x200 at 1440x1080 from x 240.
+  const struct {
+    int x, y;
+    bool on;
+    int sx, sy;
+  } cases[] = {{239, 500, false, 0, 0}, {240, 0, true, 0, 0},      {1679, 1079, true, 639, 199},
+               {1680, 10, false, 0, 0}, {960, 540, true, 320, 100}};
+  for (const auto& c : cases) {
+    const auto at = desktop::ScreenPixelAt(1920, 1080, c.x, c.y, 640, 200);
+    ASSERT_EQ(at.has_value(), c.on) << c.x << "," << c.y;
+    if (!at) continue;
+    EXPECT_EQ(at->x, c.sx) << c.x << "," << c.y;
+    EXPECT_EQ(at->y, c.sy) << c.x << "," << c.y;
+  }
+}
+
+TEST(Picture, ScalingFillsOnlyThePictureWithTheNearestPixelsColours) {
+  // A 2x2 screen (colours 1, 2 / 3, 20 kept to 4) into a 6x3 target: a 4x3 picture from x 1.
+  const uint8_t screen[] = {1, 2, 3, 20};
+  std::string target(18, '.');
+  desktop::ScaleScreen(screen, 2, 2, desktop::FitPicture(6, 3), target.data(), 6,
+                       [](uint8_t colour) { return static_cast<char>('0' + colour); });
+  EXPECT_EQ(target, ".1122." ".3344." ".3344.");
+}
+
 TEST(Picture, OpensAtTheLargestWholePictureInNineTenthsOfTheDesktop) {
   const struct {
     int screen_width, usable_w, usable_h;

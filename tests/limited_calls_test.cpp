@@ -1,10 +1,14 @@
-#include "platform/desktop/limited_calls.h"
+#include "platform/hosted/limited_calls.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
+
+#include "platform/hosted/disk_space.h"
 
 namespace {
 
@@ -15,18 +19,28 @@ struct StuckDrive {
   std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
   std::shared_future<void> released = release->get_future().share();
   std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
-  desktop::DiskQueries::Stat Stat() {
+  std::function<hosted::DiskSpace(const std::string&)> Stat() {
     return [released = released, asked = asked](const std::string&) {
       ++*asked;
       released.wait();
-      return desktop::DiskSpace{100, 40};
+      return hosted::DiskSpace{100, 40};
     };
+  }
+};
+
+// Size queries with a limit, as a machine asks them: -1s without an answer.
+struct SpaceQueries {
+  std::function<hosted::DiskSpace(const std::string&)> stat;
+  hosted::LimitedCalls calls;
+  hosted::DiskSpace Query(char drive, const std::string& root) {
+    return calls.Run<hosted::DiskSpace>(drive, [stat = stat, root] { return stat(root); })
+        .value_or(hosted::DiskSpace{});
   }
 };
 
 TEST(LimitedCalls, AStuckDriveGivesMinusOneAfterTheLimitThenAtOnceUntilItAnswers) {
   StuckDrive stuck;
-  desktop::DiskQueries queries(stuck.Stat(), 50ms);
+  SpaceQueries queries{stuck.Stat(), hosted::LimitedCalls(50ms)};
   EXPECT_EQ(queries.Query('D', "D:\\").size, -1);  // after the limit
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(queries.Query('D', "D:\\").size, -1);  // still stuck: at once, no second worker
@@ -34,7 +48,7 @@ TEST(LimitedCalls, AStuckDriveGivesMinusOneAfterTheLimitThenAtOnceUntilItAnswers
   EXPECT_EQ(*stuck.asked, 1);
   stuck.release->set_value();
   // Once the stuck call has come back, the drive is asked afresh.
-  desktop::DiskSpace space;
+  hosted::DiskSpace space;
   for (const auto until = std::chrono::steady_clock::now() + 5s;
        space.size == -1 && std::chrono::steady_clock::now() < until;)
     space = queries.Query('D', "D:\\");
@@ -45,18 +59,17 @@ TEST(LimitedCalls, AStuckDriveGivesMinusOneAfterTheLimitThenAtOnceUntilItAnswers
 
 TEST(LimitedCalls, AStuckDriveDoesNotHoldUpAnother) {
   StuckDrive stuck;
-  desktop::DiskQueries queries(
-      [inner = stuck.Stat()](const std::string& root) {
-        return root == "D:\\" ? inner(root) : desktop::DiskSpace{7, 3};
-      },
-      50ms);
+  SpaceQueries queries{[inner = stuck.Stat()](const std::string& root) {
+                         return root == "D:\\" ? inner(root) : hosted::DiskSpace{7, 3};
+                       },
+                       hosted::LimitedCalls(50ms)};
   EXPECT_EQ(queries.Query('D', "D:\\").size, -1);
   EXPECT_EQ(queries.Query('E', "E:\\").free, 3);
   stuck.release->set_value();
 }
 
 TEST(LimitedCalls, AnAnswerInTimeIsTheCallsOwn) {
-  desktop::LimitedCalls calls(1s);
+  hosted::LimitedCalls calls(1s);
   EXPECT_EQ(calls.Run<int>('C', [] { return 42; }), 42);
   EXPECT_EQ(calls.Run<bool>('C', [] { return false; }), false);
 }

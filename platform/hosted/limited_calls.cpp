@@ -1,8 +1,8 @@
-#include "platform/desktop/limited_calls.h"
+#include "platform/hosted/limited_calls.h"
 
 #include <thread>
 
-namespace desktop {
+namespace hosted {
 
 bool LimitedCalls::RunAndWait(char drive, std::function<void()> work) {
   if (auto found = stuck_.find(drive); found != stuck_.end()) {
@@ -24,4 +24,4 @@ bool LimitedCalls::RunAndWait(char drive, std::function<void()> work) {
   return false;
 }
 
-}  // namespace desktop
+}  // namespace hosted

@@ -10,9 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 
-namespace desktop {
+namespace hosted {
 
 class LimitedCalls {
  public:
@@ -39,27 +38,4 @@ class LimitedCalls {
   std::map<char, std::shared_ptr<Pending>> stuck_;
 };
 
-struct DiskSpace {
-  int64_t size = -1;  // bytes, -1 when the drive cannot be read
-  int64_t free = -1;  // bytes the user may still write
-};
-
-// Size and free bytes of a drive, asked with a limit.
-class DiskQueries {
- public:
-  using Stat = std::function<DiskSpace(const std::string&)>;
-  explicit DiskQueries(Stat stat, std::chrono::milliseconds limit = std::chrono::seconds(1))
-      : stat_(std::move(stat)), calls_(limit) {}
-  // -1s when the query takes longer than the limit, and at once while an
-  // earlier query of the same drive is still stuck.
-  DiskSpace Query(char drive, const std::string& directory) {
-    return calls_.Run<DiskSpace>(drive, [stat = stat_, directory] { return stat(directory); })
-        .value_or(DiskSpace{});
-  }
-
- private:
-  Stat stat_;
-  LimitedCalls calls_;
-};
-
-}  // namespace desktop
+}  // namespace hosted
