@@ -24,7 +24,7 @@ BENCHMARK(BM_ParseDosPath)->RangeMultiplier(2)->Range(16, 255)->Complexity(bench
 void BM_HelperRoundTrip(benchmark::State& state) {
   linux_machine::HelperFileCalls helper;
   const linux_machine::FileQuestion question{linux_machine::FileOp::Stat, "/", ""};
-  for (auto _ : state) benchmark::DoNotOptimize(helper.Ask('C', question));
+  for (auto _ : state) benchmark::DoNotOptimize(helper.Ask(question));
 }
 BENCHMARK(BM_HelperRoundTrip);
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/settings.h"
 
 #include "platform/hosted/adapters.h"
+#include "platform/hosted/shown_value.h"
 
 namespace desktop {
 
@@ -47,7 +48,8 @@ std::optional<DisplayHardware> AdapterHardware(const std::string& name, std::str
   if (name.empty()) return hosted::HardwareOf(hosted::Adapter::Vga);
   const auto adapter = hosted::AdapterNamed(name);
   if (!adapter) {
-    error = "VOLGAUGE_ADAPTER='" + name + "' names no adapter (" + hosted::AdapterNames() + ")";
+    error = "VOLGAUGE_ADAPTER='" + hosted::Shown(name) + "' names no adapter (" +
+            hosted::AdapterNames() + ")";
     return std::nullopt;
   }
   return hosted::HardwareOf(*adapter);

@@ -11,7 +11,7 @@ DiskSpace DiskQueries::Query(char drive, const std::string& directory, uint64_t 
     last_->at = now;
     return last_->space;
   }
-  const FileAnswer answer = calls_.Ask(drive, {FileOp::Space, directory, ""});
+  const FileAnswer answer = calls_.Ask({FileOp::Space, directory, ""});
   DiskSpace space;
   if (answer.answered && answer.found && (mount_id == 0 || answer.mount_id == mount_id))
     space = {answer.size, answer.free};

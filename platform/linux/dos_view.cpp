@@ -106,8 +106,8 @@ std::optional<DosView::Resolved> DosView::Resolve(const std::string& dos_path,
       continue;
     }
     const FileAnswer entry =
-        calls_.Ask(resolved.letter, {FileOp::FindEntry, HostPath(resolved.letter, resolved.parts),
-                                     dos_path.substr(name.start, name.length)});
+        calls_.Ask({FileOp::FindEntry, HostPath(resolved.letter, resolved.parts),
+                    dos_path.substr(name.start, name.length)});
     if (!entry.answered || !entry.found) return std::nullopt;
     resolved.parts.push_back(entry.text);
     resolved.directory = entry.directory;
@@ -122,8 +122,10 @@ int16_t DosView::ChangeDirectory(const std::string& dos_path) {
   // (hosted::CurrentDirectoryText).
   if (dos_path == start_dos_text_) {
     const char letter = start_dos_text_[0];
-    const FileAnswer start = calls_.Ask(letter, {FileOp::Stat, start_host_cwd_, ""});
-    if (start.answered && start.directory) {
+    const FileAnswer start = calls_.Ask({FileOp::Stat, start_host_cwd_, ""});
+    // A start directory that does not answer would hang the walk to it as well.
+    if (!start.answered) return PathNotFound;
+    if (start.directory) {
       if (HasDrive(letter)) {
         if (auto parts = PartsBelow(drives_[letter].root, Lexical(start_host_cwd_)))
           drives_[letter].parts = *parts;
@@ -172,10 +174,7 @@ std::string DosView::DosSearchList(const std::string& host_path_list) {
   std::string entry;
   while (std::getline(entries, entry, ':')) {
     if (entry.empty() || entry[0] != '/') continue;
-    const auto guess = DosPathOfCanonical(Lexical(entry));
-    // The drive the entry seems to lie on names the filesystem that may be stuck.
-    const FileAnswer canonical =
-        calls_.Ask(guess ? guess->first : 0, {FileOp::Canonical, entry, ""});
+    const FileAnswer canonical = calls_.Ask({FileOp::Canonical, entry, ""});
     if (!canonical.answered || !canonical.directory) continue;
     auto dos = DosPathOfCanonical(canonical.text);
     if (!dos || !seen.insert(dos->second).second) continue;

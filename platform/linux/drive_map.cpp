@@ -3,20 +3,22 @@
 #include <fcntl.h>
 #include <libmount.h>
 #include <poll.h>
-#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 
+#include "platform/hosted/shown_value.h"
+
 namespace linux_machine {
 
-std::vector<MountEntry> ReadMountTable() {
+std::vector<MountEntry> ReadMountTable(const char* mountinfo) {
   std::vector<MountEntry> mounts;
   std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)> table(mnt_new_table(),
                                                                    &mnt_unref_table);
-  if (!table || mnt_table_parse_file(table.get(), "/proc/self/mountinfo") != 0) return mounts;
+  if (!table || mnt_table_parse_file(table.get(), mountinfo) != 0) return mounts;
   std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)> iter(mnt_new_iter(MNT_ITER_FORWARD),
                                                               &mnt_free_iter);
   libmnt_fs* fs = nullptr;
@@ -32,11 +34,14 @@ std::vector<MountEntry> ReadMountTable() {
 
 namespace {
 
-bool IsBlockDeviceSource(const std::string& source) {
-  if (source.rfind("/dev/", 0) != 0) return false;
-  // Where the node is visible it must be a block device; in a container it may not be.
-  struct stat info {};
-  return stat(source.c_str(), &info) != 0 || S_ISBLK(info.st_mode);
+// Told from the mount table's own fields, never by looking at the source: a
+// source is any text the mounter chose, and a path into a filesystem that
+// hangs would hang the look. A filesystem on a block device carries that
+// device's number; the others get an anonymous one (major 0), except btrfs,
+// which numbers its filesystems itself.
+bool IsBlockDeviceFilesystem(const MountEntry& entry) {
+  if (entry.source.rfind("/dev/", 0) != 0) return false;
+  return major(entry.device) != 0 || entry.fstype == "btrfs";
 }
 
 Drive DriveOf(const MountEntry& entry) {
@@ -55,7 +60,7 @@ bool HoldsStorage(const MountEntry& entry) {
   if (network.count(entry.fstype) || entry.fstype == "zfs") return true;
   // Snap packages and live images are squashfs on loop devices: not drives.
   if (entry.fstype == "squashfs") return false;
-  return IsBlockDeviceSource(entry.source);
+  return IsBlockDeviceFilesystem(entry);
 }
 
 bool DriveLetters::Update(const std::vector<MountEntry>& mounts) {
@@ -155,9 +160,8 @@ DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCa
   }
   const std::vector<MountEntry> mounts = ReadMountTable();
   fixed_.emplace();
-  std::vector<std::pair<char, FileQuestion>> questions;
-  for (const auto& setting : *fixed)
-    questions.push_back({setting.letter, {FileOp::Canonical, setting.directory, ""}});
+  std::vector<FileQuestion> questions;
+  for (const auto& setting : *fixed) questions.push_back({FileOp::Canonical, setting.directory, ""});
   // Side by side: drives that do not answer hold the start up by one limit at most.
   const std::vector<FileAnswer> answers = calls.AskAll(questions);
   for (size_t i = 0; i < fixed->size(); ++i) {
@@ -165,6 +169,11 @@ DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCa
     Drive drive;
     drive.directory = setting.directory;
     const FileAnswer& canonical = answers[i];
+    // A file or a FIFO is no drive; a directory that is missing or does not
+    // answer may still come, and is shown as a missing disk meanwhile.
+    if (canonical.answered && canonical.found && !canonical.directory && refusal_.empty())
+      refusal_ = std::string(1, setting.letter) + "=" + hosted::Shown(setting.directory) +
+                 " is not a directory";
     if (canonical.answered) drive.directory = canonical.text;
     if (canonical.answered && canonical.found) {
       drive.mount_id = canonical.mount_id;
@@ -191,11 +200,52 @@ std::map<char, std::string> DriveMap::Directories() const {
   return directories;
 }
 
+namespace {
+
+// The bytes of a well-formed UTF-8 character at text[i] that is no control
+// character (C1 controls are U+0080 to U+009F); 0 for anything else.
+size_t PrintableUtf8(const std::string& text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  if (lead == 0xC2 && byte(i + 1) < 0xA0) return 0;
+  return length;
+}
+
+// A name as one field of one line: control characters, bytes that are no
+// UTF-8 and the backslash written as the mount table writes them, in octal
+// ("\012" for a newline), so that no name forges a line or reaches the
+// terminal as a command.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += text[i++];
+    } else if (const size_t length = c >= 0x80 ? PrintableUtf8(text, i) : 0) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                            static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)), 0};
+      out += octal;
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string DriveMap::Listing() const {
   std::string text;
-  auto field = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
+  auto field = [](const std::string& value) { return value.empty() ? std::string("-") : Escaped(value); };
   for (const auto& [letter, drive] : Drives())
-    text += std::string{letter, ':'} + "  " + drive.directory + "  " + field(drive.fstype) + "  " +
+    text += std::string{letter, ':'} + "  " + Escaped(drive.directory) + "  " + field(drive.fstype) + "  " +
             field(drive.source) + "\n";
   return text;
 }

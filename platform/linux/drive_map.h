@@ -20,13 +20,14 @@ struct MountEntry {
   uint64_t id = 0;     // the mount's own number in /proc/self/mountinfo
 };
 
-// The mount table of this process (/proc/self/mountinfo), in its own order;
-// empty when it cannot be read.
-std::vector<MountEntry> ReadMountTable();
+// The mount table of this process (or another mountinfo file), in its own
+// order; empty when it cannot be read.
+std::vector<MountEntry> ReadMountTable(const char* mountinfo = "/proc/self/mountinfo");
 
 // Whether a filesystem holds storage: a block device (not a squashfs image on a
 // loop device), ZFS, or a network filesystem. Everything else (proc, tmpfs,
-// overlay, squashfs, ...) is not a drive.
+// overlay, squashfs, FUSE daemons of their own, ...) is not a drive. Decided
+// from the entry alone: nothing is looked at on the host.
 bool HoldsStorage(const MountEntry& entry);
 
 struct Drive {
@@ -85,13 +86,18 @@ class DriveMap {
   bool Refresh();
   const std::map<char, Drive>& Drives() const { return fixed_ ? *fixed_ : letters_.Drives(); }
   std::map<char, std::string> Directories() const;
-  // One line a letter: "D:  /home  ext4  /dev/sda3".
+  // Why VOLGAUGE_DRIVES cannot be used as given ("D=/etc/passwd is not a
+  // directory"), "" when it can or is not set.
+  const std::string& Refusal() const { return refusal_; }
+  // One line a letter: "D:  /home  ext4  /dev/sda3", control characters and
+  // backslashes in octal as the mount table writes them ("\012").
   std::string Listing() const;
 
  private:
   std::optional<std::map<char, Drive>> fixed_;
   DriveLetters letters_;
   std::optional<MountWatch> watch_;
+  std::string refusal_;
 };
 
 }  // namespace linux_machine

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -21,10 +22,15 @@ struct Facts {
   uint64_t mount_id = 0;
 };
 
-Facts FactsOf(const std::string& path) {
+// What a path is and where it lies, from what the kernel already holds: the
+// walk to it still asks each filesystem whether its names exist, but the type
+// and the mount need no further call (a FUSE daemon or an NFS server is not
+// asked for attributes).
+Facts FactsOf(int at, const char* path, int flags = 0) {
   Facts facts;
   struct statx info {};
-  if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_MNT_ID, &info) != 0) return facts;
+  if (statx(at, path, flags | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MNT_ID, &info) != 0)
+    return facts;
   facts.found = true;
   facts.directory = S_ISDIR(info.stx_mode);
   if (info.stx_mask & STATX_MNT_ID) facts.mount_id = info.stx_mnt_id;
@@ -59,7 +65,7 @@ void FindEntry(const FileQuestion& question, FileAnswer& answer) {
   if (found.empty()) return;
   answer.found = true;
   answer.text = found;
-  answer.directory = FactsOf(Joined(question.path, found)).directory;
+  answer.directory = FactsOf(AT_FDCWD, Joined(question.path, found).c_str()).directory;
 }
 
 int64_t Bytes(uint64_t blocks, uint64_t block_size) {
@@ -74,7 +80,10 @@ int64_t Bytes(uint64_t blocks, uint64_t block_size) {
 
 DiskSpace SpaceFromStatvfs(const struct statvfs& info) {
   const uint64_t block = info.f_frsize ? info.f_frsize : info.f_bsize;
-  return {Bytes(info.f_blocks, block), Bytes(info.f_bavail, block)};
+  const int64_t size = Bytes(info.f_blocks, block);
+  // A filesystem that claims more available than it holds is taken at its
+  // size, as a PC's DOS never answers otherwise: the shares stay within 0-100.
+  return {size, std::min(size, Bytes(info.f_bavail, block))};
 }
 
 FileAnswer AnswerHere(const FileQuestion& question) {
@@ -82,7 +91,7 @@ FileAnswer AnswerHere(const FileQuestion& question) {
   answer.answered = true;
   switch (question.op) {
     case FileOp::Stat: {
-      const Facts facts = FactsOf(question.path);
+      const Facts facts = FactsOf(AT_FDCWD, question.path.c_str());
       answer.found = facts.found;
       answer.directory = facts.directory;
       answer.mount_id = facts.mount_id;
@@ -93,7 +102,7 @@ FileAnswer AnswerHere(const FileQuestion& question) {
       fs::path canonical = fs::weakly_canonical(question.path, error);
       answer.text = (error ? fs::path(question.path).lexically_normal() : canonical).string();
       while (answer.text.size() > 1 && answer.text.back() == '/') answer.text.pop_back();
-      const Facts facts = FactsOf(answer.text);
+      const Facts facts = FactsOf(AT_FDCWD, answer.text.c_str());
       answer.found = facts.found;
       answer.directory = facts.directory;
       answer.mount_id = facts.mount_id;
@@ -103,17 +112,23 @@ FileAnswer AnswerHere(const FileQuestion& question) {
       FindEntry(question, answer);
       break;
     case FileOp::Space: {
-      const Facts facts = FactsOf(question.path);
+      // One call that reaches the filesystem, the statvfs: the directory is
+      // held by a path descriptor (which opens nothing on the filesystem), so
+      // that the figures and the mount they are checked against are of the
+      // same directory, and its mount comes from what the kernel holds.
+      const int directory = open(question.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (directory < 0) break;
+      const Facts facts = FactsOf(directory, "", AT_EMPTY_PATH);
       struct statvfs info {};
-      if (!facts.directory || access(question.path.c_str(), R_OK | X_OK) != 0 ||
-          statvfs(question.path.c_str(), &info) != 0)
-        break;
-      const DiskSpace figures = SpaceFromStatvfs(info);
-      answer.found = true;
-      answer.directory = true;
-      answer.mount_id = facts.mount_id;
-      answer.size = figures.size;
-      answer.free = figures.free;
+      if (facts.directory && fstatvfs(directory, &info) == 0) {
+        const DiskSpace figures = SpaceFromStatvfs(info);
+        answer.found = true;
+        answer.directory = true;
+        answer.mount_id = facts.mount_id;
+        answer.size = figures.size;
+        answer.free = figures.free;
+      }
+      close(directory);
       break;
     }
   }

@@ -10,13 +10,14 @@ namespace linux_machine {
 // The answer to `question`, asked here and now.
 FileAnswer AnswerHere(const FileQuestion& question);
 
-// The figures statvfs gives, the largest count for what does not fit.
+// The figures statvfs gives, the largest count for what does not fit, and
+// never more free than the size.
 DiskSpace SpaceFromStatvfs(const struct statvfs& info);
 
 // Calls made in this process, for tests.
 class DirectFileCalls final : public FileCalls {
  public:
-  FileAnswer Ask(char, const FileQuestion& question) override { return AnswerHere(question); }
+  FileAnswer Ask(const FileQuestion& question) override { return AnswerHere(question); }
 };
 
 }  // namespace linux_machine

@@ -5,7 +5,6 @@
 // here and now.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/hosted/disk_space.h"
@@ -39,18 +38,20 @@ struct FileAnswer {
   std::string text;        // Canonical: the path; FindEntry: the name as the host spells it
 };
 
-// Where the DOS view and the disk queries make their calls. `drive` names the
-// filesystem the call touches (0: none in particular): once a call on it
-// finds no answer, later calls on it find none at once while it stays stuck.
+// Where the DOS view, the drive map and the disk queries make their calls.
+// What a call may be stuck on is the path it names: once a call on a path
+// finds no answer, later calls on that path or below it find none at once
+// while the call stays stuck, and every other path is still asked. So a
+// drive is unreadable only when its own directory does not answer, never
+// because a path of no drive (a working directory, a PATH entry) hangs.
 class FileCalls {
  public:
   virtual ~FileCalls() = default;
-  virtual FileAnswer Ask(char drive, const FileQuestion& question) = 0;
+  virtual FileAnswer Ask(const FileQuestion& question) = 0;
   // Several calls at once, under one limit between them all.
-  virtual std::vector<FileAnswer> AskAll(
-      const std::vector<std::pair<char, FileQuestion>>& questions) {
+  virtual std::vector<FileAnswer> AskAll(const std::vector<FileQuestion>& questions) {
     std::vector<FileAnswer> answers;
-    for (const auto& [drive, question] : questions) answers.push_back(Ask(drive, question));
+    for (const auto& question : questions) answers.push_back(Ask(question));
     return answers;
   }
 };

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/linux/file_wire.h"
@@ -20,6 +22,19 @@ namespace linux_machine {
 namespace {
 
 constexpr std::chrono::seconds RetryWithoutPidfd{5};
+
+// A path as a stuck call is kept by: "." and ".." and doubled slashes
+// resolved, no trailing slash.
+std::string LexicalPath(const std::string& path) {
+  std::string text = std::filesystem::path(path).lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Whether `path` is `stuck` or lies below it, so that its call would walk through it.
+bool Within(const std::string& path, const std::string& stuck) {
+  return path == stuck || stuck == "/" || path.rfind(stuck + "/", 0) == 0;
+}
 
 // Dies with its parent, ignores what the terminal sends to the program's
 // group (the program handles that), holds none of the program's output open,
@@ -135,11 +150,11 @@ void HelperFileCalls::Stop() {
   spawner_socket_ = -1;
 }
 
-bool HelperFileCalls::StartHelper(Helper& helper) {
+bool HelperFileCalls::StartHelper(Helper& helper, std::chrono::steady_clock::time_point deadline) {
   if (spawner_socket_ < 0) return false;
   const char request = 'h';
   if (send(spawner_socket_, &request, 1, MSG_NOSIGNAL) != 1) return false;
-  if (!ReadableBy(spawner_socket_, std::chrono::steady_clock::now() + limit_)) return false;
+  if (!ReadableBy(spawner_socket_, deadline)) return false;
   pid_t pid = -1;
   int socket = -1;
   if (!ReceiveWithDescriptor(spawner_socket_, &pid, sizeof pid, socket) || pid <= 0 || socket < 0) {
@@ -165,35 +180,47 @@ void HelperFileCalls::KillHelper(Helper& helper) {
   helper = Helper{};
 }
 
-void HelperFileCalls::GiveUpOn(char drive, Helper& helper) {
+void HelperFileCalls::GiveUpOn(const FileQuestion& question, Helper& helper) {
   // Keep a way to see when its call ends, and forget it.
   Stuck stuck{helper.pidfd >= 0 ? dup(helper.pidfd) : -1, std::chrono::steady_clock::now()};
-  if (auto old = stuck_.find(drive); old != stuck_.end() && old->second.pidfd >= 0)
+  const std::string path = LexicalPath(question.path);
+  if (auto old = stuck_.find(path); old != stuck_.end() && old->second.pidfd >= 0)
     close(old->second.pidfd);
-  stuck_[drive] = stuck;
+  stuck_[path] = stuck;
   KillHelper(helper);
 }
 
-bool HelperFileCalls::StillStuck(char drive) {
-  auto found = stuck_.find(drive);
-  if (found == stuck_.end()) return false;
-  bool ended;
-  if (found->second.pidfd >= 0) {
-    pollfd poll_fd{found->second.pidfd, POLLIN, 0};
-    ended = poll(&poll_fd, 1, 0) > 0;
-  } else {
-    ended = std::chrono::steady_clock::now() - found->second.since > RetryWithoutPidfd;
+bool HelperFileCalls::StillStuck(const FileQuestion& question) {
+  const std::string path = LexicalPath(question.path);
+  bool stuck = false;
+  for (auto it = stuck_.begin(); it != stuck_.end();) {
+    if (!Within(path, it->first)) {
+      ++it;
+      continue;
+    }
+    bool ended;
+    if (it->second.pidfd >= 0) {
+      pollfd poll_fd{it->second.pidfd, POLLIN, 0};
+      ended = poll(&poll_fd, 1, 0) > 0;
+    } else {
+      ended = std::chrono::steady_clock::now() - it->second.since > RetryWithoutPidfd;
+    }
+    if (!ended) {
+      stuck = true;
+      ++it;
+      continue;
+    }
+    if (it->second.pidfd >= 0) close(it->second.pidfd);
+    it = stuck_.erase(it);
   }
-  if (!ended) return true;
-  if (found->second.pidfd >= 0) close(found->second.pidfd);
-  stuck_.erase(found);
-  return false;
+  return stuck;
 }
 
-bool HelperFileCalls::Send(Helper& helper, const FileQuestion& question) {
+bool HelperFileCalls::Send(Helper& helper, const FileQuestion& question,
+                           std::chrono::steady_clock::time_point deadline) {
   const std::vector<char> message = Encoded(question);
   if (message.size() > MaxFileMessage) return false;
-  if (helper.pid <= 0 && !StartHelper(helper)) return false;
+  if (helper.pid <= 0 && !StartHelper(helper, deadline)) return false;
   if (!SendMessage(helper.socket, message)) {
     KillHelper(helper);  // it died: the next call gets a new one
     return false;
@@ -210,26 +237,25 @@ FileAnswer HelperFileCalls::Receive(Helper& helper) {
   return *answer;
 }
 
-FileAnswer HelperFileCalls::Ask(char drive, const FileQuestion& question,
-                                std::chrono::milliseconds limit) {
+FileAnswer HelperFileCalls::Ask(const FileQuestion& question, std::chrono::milliseconds limit) {
+  // One limit for the whole call, a new helper's start included.
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  if (StillStuck(drive) || !Send(helper_, question)) return {};
+  if (StillStuck(question) || !Send(helper_, question, deadline)) return {};
   if (!ReadableBy(helper_.socket, deadline, give_up_)) {
-    GiveUpOn(drive, helper_);
+    GiveUpOn(question, helper_);
     return {};
   }
   return Receive(helper_);
 }
 
-std::vector<FileAnswer> HelperFileCalls::AskAll(
-    const std::vector<std::pair<char, FileQuestion>>& questions) {
+std::vector<FileAnswer> HelperFileCalls::AskAll(const std::vector<FileQuestion>& questions) {
   const auto deadline = std::chrono::steady_clock::now() + limit_;
   std::vector<FileAnswer> answers(questions.size());
   std::vector<Helper> helpers(questions.size());
   for (size_t i = 0; i < questions.size(); ++i) {
-    if (StillStuck(questions[i].first)) continue;
+    if (StillStuck(questions[i])) continue;
     if (helper_.pid > 0) std::swap(helpers[i], helper_);  // the first one needs no new helper
-    Send(helpers[i], questions[i].second);
+    Send(helpers[i], questions[i], deadline);
   }
   for (;;) {
     std::vector<pollfd> waiting;
@@ -256,7 +282,7 @@ std::vector<FileAnswer> HelperFileCalls::AskAll(
     }
   }
   for (size_t i = 0; i < helpers.size(); ++i)
-    if (helpers[i].pid > 0) GiveUpOn(questions[i].first, helpers[i]);
+    if (helpers[i].pid > 0) GiveUpOn(questions[i], helpers[i]);
   return answers;
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,15 +32,12 @@ class HelperFileCalls final : public FileCalls {
   HelperFileCalls(const HelperFileCalls&) = delete;
   HelperFileCalls& operator=(const HelperFileCalls&) = delete;
 
-  FileAnswer Ask(char drive, const FileQuestion& question) override {
-    return Ask(drive, question, limit_);
-  }
+  FileAnswer Ask(const FileQuestion& question) override { return Ask(question, limit_); }
   // With a limit of its own.
-  FileAnswer Ask(char drive, const FileQuestion& question, std::chrono::milliseconds limit);
+  FileAnswer Ask(const FileQuestion& question, std::chrono::milliseconds limit);
   // Each call in a helper of its own, side by side: a stuck one costs the
   // limit once, however many there are.
-  std::vector<FileAnswer> AskAll(
-      const std::vector<std::pair<char, FileQuestion>>& questions) override;
+  std::vector<FileAnswer> AskAll(const std::vector<FileQuestion>& questions) override;
   // Kills the helpers and the spawner; every later call goes unanswered.
   void Stop();
   // Called every few milliseconds while an answer is awaited; true gives up
@@ -54,12 +52,13 @@ class HelperFileCalls final : public FileCalls {
     pid_t pid = -1;
     int pidfd = -1;
   };
-  bool StartHelper(Helper& helper);
+  bool StartHelper(Helper& helper, std::chrono::steady_clock::time_point deadline);
   void KillHelper(Helper& helper);
-  // The helper did not answer in time: the drive is stuck while its call lasts.
-  void GiveUpOn(char drive, Helper& helper);
-  bool StillStuck(char drive);
-  bool Send(Helper& helper, const FileQuestion& question);
+  // The helper did not answer in time: the path is stuck while its call lasts.
+  void GiveUpOn(const FileQuestion& question, Helper& helper);
+  bool StillStuck(const FileQuestion& question);
+  bool Send(Helper& helper, const FileQuestion& question,
+            std::chrono::steady_clock::time_point deadline);
   FileAnswer Receive(Helper& helper);
 
   std::chrono::milliseconds limit_;
@@ -68,14 +67,14 @@ class HelperFileCalls final : public FileCalls {
   pid_t spawner_pid_ = -1;
   Helper helper_;
   int helpers_started_ = 0;
-  // Drives whose helper was killed while stuck. The helper's pidfd becomes
-  // readable once the stuck call has ended; without one, the drive is tried
-  // again after a while.
+  // Paths whose helper was killed while stuck (as the question named them,
+  // lexically normal). The helper's pidfd becomes readable once the stuck call
+  // has ended; without one, the path is tried again after a while.
   struct Stuck {
     int pidfd = -1;
     std::chrono::steady_clock::time_point since;
   };
-  std::map<char, Stuck> stuck_;
+  std::map<std::string, Stuck> stuck_;
 };
 
 // The program's helper, started at the first call: make that call before any

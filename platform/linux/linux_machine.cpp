@@ -76,7 +76,7 @@ std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::str
 
 void StartFileHelper() { ProgramFileCalls(); }
 
-void SetUpMachine(const LinuxSetup& setup) {
+std::string SetUpMachine(const LinuxSetup& setup) {
   static LinuxPc machine;
   machine.setup = setup;
   // What main() sets afterwards for the libraries' sake is not the program's.
@@ -84,6 +84,7 @@ void SetUpMachine(const LinuxSetup& setup) {
     machine.given_environment.emplace_back(*entry);
   FileCalls& calls = ProgramFileCalls();
   machine.drives.emplace(setup.drive_setting, calls);
+  if (!machine.drives->Refusal().empty()) return machine.drives->Refusal();
   std::error_code error;
   const std::string cwd = std::filesystem::current_path(error).string();
   machine.dos.emplace(machine.drives->Directories(), error ? std::string("/") : cwd, calls);
@@ -100,6 +101,7 @@ void SetUpMachine(const LinuxSetup& setup) {
   // DOS view keeps the current directories, and the end goes back to it.
   [[maybe_unused]] const int ignored = chdir("/");
   running_machine = &machine;
+  return "";
 }
 
 void NoteInterrupt() {
@@ -236,7 +238,7 @@ void RestoreWorkingDirectory() {
   const std::string directory = h.dos->CurrentHostDirectory();
   ProgramFileCalls().WhileWaiting({});  // the end is here: the limit alone counts
   const FileAnswer answer =
-      ProgramFileCalls().Ask(h.dos->CurrentDrive(), {FileOp::Stat, directory, ""}, Limit);
+      ProgramFileCalls().Ask({FileOp::Stat, directory, ""}, Limit);
   if (answer.answered && answer.directory) {
     [[maybe_unused]] const int ignored = chdir(directory.c_str());
   }

@@ -18,8 +18,9 @@ struct LinuxSetup {
 // Starts the helper process for calls that may block on a filesystem: before
 // any thread starts.
 void StartFileHelper();
-// Makes the machine ready; the program may start after it.
-void SetUpMachine(const LinuxSetup& setup);
+// Makes the machine ready; the program may start after it. Not ready, with the
+// reason, when VOLGAUGE_DRIVES names something that is no directory.
+[[nodiscard]] std::string SetUpMachine(const LinuxSetup& setup);
 // Ctrl-C in the terminal: the program's Ctrl-Break (any thread).
 void NoteInterrupt();
 // A request to end (SIGTERM, SIGHUP): as a close of the window (any thread).

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/program_entry.h"
+#include "platform/hosted/shown_value.h"
+#include "platform/hosted/standard_streams.h"
 #include "platform/linux/drive_map.h"
 #include "platform/linux/file_helper.h"
 #include "platform/linux/linux_machine.h"
@@ -21,6 +23,10 @@ constexpr int SettingError = 1;
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+std::string DrivesRefused(const std::string& why) {
+  return "VOLGAUGE_DRIVES='" + hosted::Shown(Environment("VOLGAUGE_DRIVES")) + "': " + why;
 }
 
 // How long the program may take to end as a close after SIGTERM or SIGHUP
@@ -58,6 +64,7 @@ void WatchSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hosted::MakeStandardStreamsSafe();
   std::string error;
   const auto line = linux_machine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {
@@ -84,7 +91,12 @@ int main(int argc, char** argv) {
   // Before any thread: the helper for the calls that may block on a filesystem.
   linux_machine::StartFileHelper();
   if (line->drives) {
-    std::cout << linux_machine::DriveMap(setup.drive_setting, linux_machine::ProgramFileCalls()).Listing();
+    const linux_machine::DriveMap map(setup.drive_setting, linux_machine::ProgramFileCalls());
+    if (!map.Refusal().empty()) {
+      std::cerr << "volgauge: " << DrivesRefused(map.Refusal()) << '\n';
+      return SettingError;
+    }
+    std::cout << map.Listing();
     return 0;
   }
   const auto display = linux_machine::AdapterHardware(Environment("VOLGAUGE_ADAPTER"), error);
@@ -94,7 +106,10 @@ int main(int argc, char** argv) {
   }
   setup.display = *display;
   WatchSignals();
-  linux_machine::SetUpMachine(setup);
+  if (const std::string refusal = linux_machine::SetUpMachine(setup); !refusal.empty()) {
+    std::cerr << "volgauge: " << DrivesRefused(refusal) << '\n';
+    return SettingError;
+  }
   // After the machine has kept the environment that the program reads.
   if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))

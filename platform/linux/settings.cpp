@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/hosted/shown_value.h"
 #include "platform/short_string.h"
 
 namespace linux_machine {
@@ -19,7 +20,7 @@ const std::string UsageText = desktop::UsageText(
 
 std::optional<std::vector<DriveSetting>> ParseDriveSetting(const std::string& text,
                                                            std::string& error) {
-  const std::string bad = "VOLGAUGE_DRIVES='" + text + "': ";
+  const std::string bad = "VOLGAUGE_DRIVES='" + hosted::Shown(text) + "': ";
   std::vector<DriveSetting> drives;
   std::set<char> seen;
   std::stringstream items(text);

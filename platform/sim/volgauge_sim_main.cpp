@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hosted/standard_streams.h"
 #include "platform/sim/png_file.h"
 #include "platform/sim/runner_options.h"
 #include "platform/sim/sim_pc.h"
@@ -113,6 +114,7 @@ bool CheckDistinct(const std::vector<Named>& outputs, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hosted::MakeStandardStreamsSafe();  // before an output file could take descriptor 1 or 2
   sim::RunnerOptions options;
   std::string error;
   if (!sim::ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -27,6 +27,10 @@ TEST(DiskQuery, FiguresUseFragmentSizeAndBlocksAvailable) {
       {4096, 0, 10, 5, 4, 40'960, 16'384},               // no fragment size: the block size
       {512, 512, 0, 0, 0, 0, 0},
       {1ul << 20, 1ul << 20, fsblkcnt_t{1} << 50, 0, fsblkcnt_t{1} << 43, Max, Max},  // too large: the largest count
+      // More available than there is: never more free than the size.
+      {4096, 4096, 1000, 0, 5000, 4'096'000, 4'096'000},
+      {4096, 4096, 1000, 0, ~fsblkcnt_t{0}, 4'096'000, 4'096'000},
+      {4096, 4096, ~fsblkcnt_t{0}, 0, ~fsblkcnt_t{0}, Max, Max},
   };
   for (const auto& c : cases) {
     struct statvfs info {};
@@ -44,8 +48,8 @@ TEST(DiskQuery, FiguresUseFragmentSizeAndBlocksAvailable) {
 // Answers every space question with 100 and 40 on mount 7, and counts them.
 class CountingCalls final : public linux_machine::FileCalls {
  public:
-  linux_machine::FileAnswer Ask(char drive, const linux_machine::FileQuestion& question) override {
-    asked.push_back({drive, question.path});
+  linux_machine::FileAnswer Ask(const linux_machine::FileQuestion& question) override {
+    asked.push_back(question.path);
     linux_machine::FileAnswer answer;
     answer.answered = !unanswered;
     answer.found = question.path != "/gone";
@@ -55,7 +59,7 @@ class CountingCalls final : public linux_machine::FileCalls {
     answer.free = 40;
     return answer;
   }
-  std::vector<std::pair<char, std::string>> asked;
+  std::vector<std::string> asked;
   bool unanswered = false;
 };
 
@@ -76,7 +80,7 @@ TEST(DiskQuery, OnePassSharesOneAnswerWhileTheQueriesFollowEachOtherClosely) {
   queries.NewPass();
   queries.Query('E', "/e", 7);
   EXPECT_EQ(calls.asked.size(), 4u);  // a new pass
-  EXPECT_EQ(calls.asked.back(), std::make_pair('E', std::string("/e")));
+  EXPECT_EQ(calls.asked.back(), "/e");
 }
 
 TEST(DiskQuery, AnythingButTheFiguresOfTheMountedFilesystemIsMinusOne) {
@@ -98,17 +102,17 @@ TEST(FileHelper, AnswersAsTheCallsMadeHere) {
   linux_machine::HelperFileCalls helper(1s);
   for (const char* path : {"/", "/proc", "/no/such/directory"}) {
     const linux_machine::FileAnswer here = linux_machine::AnswerHere({linux_machine::FileOp::Space, path, ""});
-    const linux_machine::FileAnswer there = helper.Ask('C', {linux_machine::FileOp::Space, path, ""});
+    const linux_machine::FileAnswer there = helper.Ask({linux_machine::FileOp::Space, path, ""});
     EXPECT_TRUE(there.answered) << path;
     EXPECT_EQ(there.found, here.found) << path;
     EXPECT_EQ(there.mount_id, here.mount_id) << path;
     EXPECT_EQ(there.size, here.size) << path;
   }
-  const linux_machine::FileAnswer entry = helper.Ask('C', {linux_machine::FileOp::FindEntry, "/", "PROC"});
+  const linux_machine::FileAnswer entry = helper.Ask({linux_machine::FileOp::FindEntry, "/", "PROC"});
   EXPECT_TRUE(entry.found);
   EXPECT_TRUE(entry.directory);
   EXPECT_EQ(entry.text, "proc");
-  EXPECT_EQ(helper.Ask('C', {linux_machine::FileOp::Canonical, "/proc/../proc/.", ""}).text, "/proc");
+  EXPECT_EQ(helper.Ask({linux_machine::FileOp::Canonical, "/proc/../proc/.", ""}).text, "/proc");
   EXPECT_EQ(helper.HelpersStarted(), 1);
 }
 
@@ -132,29 +136,41 @@ linux_machine::FileAnswer StuckOnOnePath(const linux_machine::FileQuestion& ques
 
 TEST(FileHelper, AStuckHelperIsReplacedAndOtherDrivesKeepWorking) {
   linux_machine::HelperFileCalls helper(100ms, StuckOnOnePath);
-  EXPECT_FALSE(helper.Ask('D', {linux_machine::FileOp::Space, "/stuck", ""}).answered);
-  const linux_machine::FileAnswer other = helper.Ask('E', {linux_machine::FileOp::Space, "/", ""});
+  EXPECT_FALSE(helper.Ask({linux_machine::FileOp::Space, "/stuck", ""}).answered);
+  const linux_machine::FileAnswer other = helper.Ask({linux_machine::FileOp::Space, "/", ""});
   EXPECT_TRUE(other.answered);
   EXPECT_TRUE(other.found);
   EXPECT_EQ(helper.HelpersStarted(), 2);
-  EXPECT_FALSE(helper.Ask('D', {linux_machine::FileOp::Space, "/stuck", ""}).answered);
+  EXPECT_FALSE(helper.Ask({linux_machine::FileOp::Space, "/stuck", ""}).answered);
   helper.Stop();
-  EXPECT_FALSE(helper.Ask('E', {linux_machine::FileOp::Space, "/", ""}).answered);
+  EXPECT_FALSE(helper.Ask({linux_machine::FileOp::Space, "/", ""}).answered);
+}
+
+TEST(FileHelper, AStuckPathHoldsUpOnlyItsOwnCalls) {
+  using linux_machine::FileOp;
+  linux_machine::HelperFileCalls helper(100ms, StuckOnOnePath);
+  // A working directory or a PATH entry on a filesystem that hangs...
+  EXPECT_FALSE(helper.Ask({FileOp::FindEntry, "/stuck", "VOLGAUGE.DOC"}).answered);
+  EXPECT_FALSE(helper.Ask({FileOp::Canonical, "/stuck", ""}).answered);
+  // ...is charged to no drive: the root's figures and other paths still come.
+  const auto root = helper.Ask({FileOp::Space, "/", ""});
+  EXPECT_TRUE(root.answered && root.found);
+  EXPECT_TRUE(helper.Ask({FileOp::Stat, "/stuckle", ""}).answered);
 }
 
 TEST(FileHelper, CallsAskedTogetherRunSideBySide) {
   linux_machine::HelperFileCalls helper(100ms, StuckOnOnePath);
-  const auto answers = helper.AskAll({{'D', {linux_machine::FileOp::Stat, "/stuck", ""}},
-                                      {'E', {linux_machine::FileOp::Stat, "/", ""}},
-                                      {'F', {linux_machine::FileOp::Stat, "/stuck", ""}},
-                                      {'G', {linux_machine::FileOp::Stat, "/proc", ""}}});
+  const auto answers = helper.AskAll({{linux_machine::FileOp::Stat, "/stuck", ""},
+                                      {linux_machine::FileOp::Stat, "/", ""},
+                                      {linux_machine::FileOp::Stat, "/stuck", ""},
+                                      {linux_machine::FileOp::Stat, "/proc", ""}});
   ASSERT_EQ(answers.size(), 4u);
   EXPECT_FALSE(answers[0].answered);
   EXPECT_TRUE(answers[1].answered && answers[1].directory);
   EXPECT_FALSE(answers[2].answered);
   EXPECT_TRUE(answers[3].answered && answers[3].directory);
   EXPECT_EQ(helper.HelpersStarted(), 4);  // one each, so that no call waits behind a stuck one
-  EXPECT_TRUE(helper.Ask('E', {linux_machine::FileOp::Stat, "/", ""}).answered);
+  EXPECT_TRUE(helper.Ask({linux_machine::FileOp::Stat, "/", ""}).answered);
   EXPECT_EQ(helper.HelpersStarted(), 4);  // an answered helper stays for the next calls
 }
 
@@ -162,15 +178,15 @@ TEST(FileHelper, AWaitThatIsGivenUpEndsBeforeTheLimit) {
   linux_machine::HelperFileCalls helper(std::chrono::hours(1), StuckOnOnePath);
   int looks = 0;
   helper.WhileWaiting([&] { return ++looks == 3; });  // the program is ending
-  EXPECT_FALSE(helper.Ask('D', {linux_machine::FileOp::Space, "/stuck", ""}).answered);
+  EXPECT_FALSE(helper.Ask({linux_machine::FileOp::Space, "/stuck", ""}).answered);
   EXPECT_EQ(looks, 3);
   helper.WhileWaiting({});
-  EXPECT_TRUE(helper.Ask('E', {linux_machine::FileOp::Stat, "/", ""}).answered);
+  EXPECT_TRUE(helper.Ask({linux_machine::FileOp::Stat, "/", ""}).answered);
 }
 
 TEST(FileHelper, HelpersHoldNoDirectoryBusy) {
   linux_machine::HelperFileCalls helper(1s);
-  ASSERT_TRUE(helper.Ask('C', {linux_machine::FileOp::Stat, "/", ""}).answered);
+  ASSERT_TRUE(helper.Ask({linux_machine::FileOp::Stat, "/", ""}).answered);
   // Every process of ours that is not this one sits at "/".
   int children = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {

@@ -109,22 +109,26 @@ TEST_F(DosViewTest, AStartDirectoryOutsideEveryDriveIsRestoredToo) {
   EXPECT_EQ(dos.CurrentHostDirectory(), root_ + "/elsewhere");
 }
 
-// Drive D:'s filesystem never answers; C:'s does.
+// Drive D:'s filesystem (every path below `stuck`) never answers; C:'s does.
 class DriveDStuck final : public linux_machine::FileCalls {
  public:
-  linux_machine::FileAnswer Ask(char drive, const linux_machine::FileQuestion& question) override {
-    if (drive == 'D') {
+  explicit DriveDStuck(std::string stuck) : stuck_(std::move(stuck)) {}
+  linux_machine::FileAnswer Ask(const linux_machine::FileQuestion& question) override {
+    if (question.path.rfind(stuck_, 0) == 0) {
       ++asked_of_d;
       return {};
     }
-    return direct.Ask(drive, question);
+    return direct.Ask(question);
   }
   linux_machine::DirectFileCalls direct;
   int asked_of_d = 0;
+
+ private:
+  std::string stuck_;
 };
 
 TEST_F(DosViewTest, AStuckDriveIsSelectedAndLeftWithoutAskingIt) {
-  DriveDStuck calls;
+  DriveDStuck calls(root_ + "/d");
   linux_machine::DosView dos = View(root_ + "/c", calls);
   dos.SelectDrive('D');
   EXPECT_EQ(dos.CurrentDrive(), 'D');

@@ -18,6 +18,10 @@ linux_machine::MountEntry Mount(const char* target, const char* source, const ch
                        uint64_t id = 0) {
   return {target, source, type, makedev(8, minor), id};
 }
+// A filesystem of no block device: an anonymous device number.
+linux_machine::MountEntry Anonymous(const char* target, const char* source, const char* type, int minor) {
+  return {target, source, type, makedev(0, minor), 0};
+}
 
 TEST(DriveMap, StorageIsAnAllowList) {
   const struct {
@@ -36,6 +40,10 @@ TEST(DriveMap, StorageIsAnAllowList) {
       {Mount("/var/lib/docker/x", "overlay", "overlay", 10), false},
       {Mount("/sys/fs/cgroup", "cgroup2", "cgroup2", 11), false},
       {Mount("/media/portal", "portal", "fuse.portal", 12), false},
+      {Anonymous("/pool", "/dev/sdc2", "btrfs", 40), true},  // btrfs numbers its own filesystems
+      {Anonymous("/mnt/fuse", "/dev/fuse", "fuse", 41), false},
+      {Anonymous("/mnt/odd", "/dev/../tmp/hung/x", "fuse.slow_fs", 42), false},  // never looked at
+      {Anonymous("/run/shm", "/dev/shm", "tmpfs", 43), false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(linux_machine::HoldsStorage(c.entry), c.storage) << c.entry.target;

@@ -32,6 +32,19 @@ TEST(DriveSetting, MalformedValuesGetAMessage) {
   }
 }
 
+TEST(DriveSetting, AMessageQuotesAtMost80CharactersOfTheValueOnOneLine) {
+  std::string error;
+  const std::string huge = "C=" + std::string(50'000, 'x') + ";C=/";
+  EXPECT_FALSE(linux_machine::ParseDriveSetting(huge, error));
+  EXPECT_EQ(error.rfind("VOLGAUGE_DRIVES='" + huge.substr(0, 80) + "...': ", 0), 0u) << error;
+  EXPECT_LT(error.size(), 200u);
+  EXPECT_FALSE(linux_machine::ParseDriveSetting("C\n=/\x1b[2J", error));
+  EXPECT_EQ(error.rfind("VOLGAUGE_DRIVES='C?=/?[2J': ", 0), 0u) << error;
+  EXPECT_FALSE(linux_machine::AdapterHardware(std::string(10'000, 'v'), error));
+  EXPECT_NE(error.find("='" + std::string(80, 'v') + "...' names no adapter"), std::string::npos);
+  EXPECT_LT(error.size(), 300u);
+}
+
 TEST(Adapter, NamesOfTheSimulatorAndVgaByDefault) {
   std::string error;
   EXPECT_EQ(linux_machine::AdapterHardware("", error)->kind, DisplayKind::Vga);
