@@ -19,6 +19,26 @@ set(VOLGAUGE_PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
 # Wayland app id.
 set(VOLGAUGE_APPSTREAM_ID org.volgauge.volgauge)
 
+# The window's icon (platform/linux/window_icon.cpp): the bytes of the committed BMP
+# (packaging/linux/make-window-icon.sh makes it from the SVG), built into the program.
+set(window_icon ${VOLGAUGE_PACKAGING_SOURCE}/volgauge-64.bmp)
+file(READ ${window_icon} window_icon_hex HEX)
+file(SIZE ${window_icon} window_icon_size)
+# 16 bytes a line.
+string(REPEAT "[0-9a-f]" 32 line_of_hex)
+string(REGEX REPLACE "(${line_of_hex})" "\\1\n" window_icon_hex "${window_icon_hex}")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," window_icon_bytes "${window_icon_hex}")
+file(CONFIGURE OUTPUT ${VOLGAUGE_PACKAGING_BINARY}/window_icon_bmp.cpp CONTENT
+"#include <cstddef>
+// packaging/linux/volgauge-64.bmp, written by packaging/linux/packaging.cmake.
+extern const unsigned char volgauge_window_icon_bmp[] = {
+@window_icon_bytes@};
+extern const std::size_t volgauge_window_icon_bmp_size = @window_icon_size@;
+" @ONLY)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${window_icon})
+target_sources(volgauge_linux_parts PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux/window_icon.cpp
+               ${VOLGAUGE_PACKAGING_BINARY}/window_icon_bmp.cpp)
+
 configure_file(${VOLGAUGE_PACKAGING_SOURCE}/volgauge.1.in ${VOLGAUGE_PACKAGING_BINARY}/volgauge.1
                @ONLY)
 configure_file(${VOLGAUGE_PACKAGING_SOURCE}/${VOLGAUGE_APPSTREAM_ID}.metainfo.xml.in

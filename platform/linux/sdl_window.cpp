@@ -10,6 +10,7 @@
 #include "platform/linux/key_table.h"
 #include "platform/desktop/picture.h"
 #include "platform/linux/quiet_stderr.h"
+#include "platform/linux/window_icon.h"
 #include "platform/linux/x11_faults.h"
 
 namespace linux_machine {
@@ -77,6 +78,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window == nullptr) return false;
   WatchX11Window(s.window);
+  GiveWindowOurIcon(s.window);
   // A scaled desktop (Wayland) counts the window in points: size it anew in pixels.
   int units_w = 0, units_h = 0, pixels_w = 0, pixels_h = 0;
   SDL_GetWindowSize(s.window, &units_w, &units_h);

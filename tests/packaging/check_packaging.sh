@@ -3,7 +3,7 @@
 #   check_packaging.sh desktop  DESKTOP-FILE
 #   check_packaging.sh metainfo METAINFO-FILE VERSION
 #   check_packaging.sh manual   MAN-PAGE VOLGAUGE
-#   check_packaging.sh icon     SVG PNG SCRATCH-DIR ICO
+#   check_packaging.sh icon     SVG PNG SCRATCH-DIR ICO WINDOW-ICON-BMP
 #   check_packaging.sh deb      BUILD-DIR VERSION SOURCE-DIR SCRATCH-DIR
 # Exit 0 passed, 1 failed, 77 skipped because a tool is missing (said on the output).
 set -uo pipefail
@@ -100,6 +100,13 @@ check_icon() {
   [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 64 ] &&
     ok "the PNG is the SVG's rendering ($differing pixels differ)" ||
     fail "the PNG is not the SVG's rendering ($differing pixels differ): rsvg-convert -w 256 -h 256 volgauge.svg -o volgauge.png"
+  # The Linux window's icon is the SVG's rendering at 64 px.
+  local bmp=$5
+  rsvg-convert -w 64 -h 64 "$svg" -o "$scratch/svg-64.png"
+  differing=$(compare -metric AE -fuzz 5% "$bmp" "$scratch/svg-64.png" null: 2>&1)
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 64 ] &&
+    ok "the window's icon is the SVG's rendering at 64 px ($differing pixels differ)" ||
+    fail "the window's icon is not the SVG's rendering ($differing pixels differ): packaging/linux/make-window-icon.sh"
   # The Windows icon: each of its pictures is the SVG's rendering at that size.
   local ico=$4
   if ! command -v icotool > /dev/null; then
@@ -272,7 +279,7 @@ case "${1:-}" in
   desktop) check_desktop "$2" ;;
   metainfo) check_metainfo "$2" "$3" ;;
   manual) check_manual "$2" "$3" ;;
-  icon) check_icon "$2" "$3" "$4" "$5" ;;
+  icon) check_icon "$2" "$3" "$4" "$5" "$6" ;;
   deb) check_deb "$2" "$3" "$4" "$5" ;;
   *) echo "usage: $0 desktop|metainfo|manual|icon|deb ..."; exit 2 ;;
 esac
