@@ -9,6 +9,11 @@ if command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
   scripts/build.sh build-windows
   echo "VOLGAUGE.EXE is build-windows/platform/windows/VOLGAUGE.EXE; scripts/try-windows.sh starts it under Wine."
 fi
+# volgauge.html, where clang, lld and binaryen could be installed.
+if command -v clang++ > /dev/null && command -v wasm-ld > /dev/null && command -v wasm-opt > /dev/null; then
+  scripts/build.sh build-web
+  echo "volgauge.html is build-web/platform/web/volgauge.html: open it in a browser."
+fi
 mkdir -p out
 # A sample PC: VGA, one diskette drive A: (empty), a hard disk C: and a missing D:.
 build/volgauge-sim --adapter vga --equipment 0x0001 \

@@ -38,7 +38,24 @@ windows_missing=()
 for p in "${windows_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || windows_missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
+# volgauge.html and its checks in real browsers: best effort, skipped without these.
+web_packages=(clang lld binaryen nodejs chromium firefox-esr)
+command -v npm > /dev/null || web_packages+=(npm)
+web_missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
+done
+# The browsers come from Debian; puppeteer-core drives them and downloads none.
+install_web_client() {
+  local tests_web
+  tests_web="$(dirname "$0")/../tests/web"
+  if command -v npm > /dev/null && [ ! -d "$tests_web/node_modules/puppeteer-core" ]; then
+    (cd "$tests_web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent) ||
+      echo "note: puppeteer-core could not be installed; the browser checks will be skipped"
+  fi
+}
+[ ${#web_missing[@]} -eq 0 ] && install_web_client
+[ ${#web_missing[@]} -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
   [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] &&
   exit 0
 sudo=""
@@ -72,4 +89,10 @@ if [ ${#windows_missing[@]} -gt 0 ]; then
   echo "installing for VOLGAUGE.EXE and its checks under Wine: ${windows_missing[*]}"
   $sudo apt-get install -y -qq --no-install-recommends "${windows_missing[@]}" ||
     echo "note: ${windows_missing[*]} could not be installed; VOLGAUGE.EXE and the Wine checks will be skipped"
+fi
+if [ ${#web_missing[@]} -gt 0 ]; then
+  echo "installing for volgauge.html and its browser checks: ${web_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${web_missing[@]}" ||
+    echo "note: ${web_missing[*]} could not be installed; volgauge.html or its browser checks will be skipped"
+  install_web_client
 fi

@@ -1,0 +1,379 @@
+// The web page's machine behind machine.h. The program runs inside the page's
+// one thread; whenever it waits (a key, the pacing of drawing and sound, the
+// browser's storage figures) the page's script unwinds it and resumes it later,
+// so the page never blocks. Drawing is paced by the desktops' cost model, with
+// real time catching up with the machine's clock as on the desktops.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/program_entry.h"
+#include "platform/desktop/key_codes.h"
+#include "platform/desktop/pacing.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/graphics/palette.h"
+#include "platform/machine.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/web_drives.h"
+#include "platform/web/web_keys.h"
+
+#define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace {
+
+constexpr int MaxWidth = 720, MaxHeight = 480;
+
+// The machine's clock: drawing and delays charge time to it, and real time
+// catches up with it; after an idle wait, or when the page falls far behind,
+// it is brought up to real time.
+class MachineClock {
+ public:
+  void Start() { epoch_ms_ = PageNowMs(); }
+  double RealMs() const { return PageNowMs() - epoch_ms_; }
+  double NowMs() const { return machine_ms_; }
+  void Charge(double ms) {
+    if (RealMs() - machine_ms_ > MaxBehindMs) Resync();
+    machine_ms_ += ms;
+  }
+  void Resync() {
+    const double real = RealMs();
+    if (real > machine_ms_) machine_ms_ = real;
+  }
+  double AheadMs() const { return machine_ms_ - RealMs(); }
+
+  static constexpr double MaxBehindMs = 20;
+
+ private:
+  double epoch_ms_ = 0;
+  double machine_ms_ = 0;
+};
+
+struct Hotspot {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+  uint8_t key = 0;
+};
+
+// Keys in the order they came, and a Ctrl-Break, as the desktops keep them.
+class KeyQueue {
+ public:
+  bool Add(const KeyPress& key) {
+    if (count_ == Capacity) return false;
+    keys_[(first_ + count_++) % Capacity] = key;
+    return true;
+  }
+  void Break() { break_pending_ = true; }
+  bool Next(KeyPress& key) {
+    if (count_ > 0) {
+      key = keys_[first_];
+      first_ = (first_ + 1) % Capacity;
+      --count_;
+      return true;
+    }
+    if (break_pending_) {
+      break_pending_ = false;
+      key = KeyPress{0, 0, true};
+      return true;
+    }
+    return false;
+  }
+  bool TakeBreak() {
+    const bool pending = break_pending_;
+    break_pending_ = false;
+    return pending;
+  }
+
+ private:
+  static constexpr size_t Capacity = 64;
+  KeyPress keys_[Capacity];
+  size_t first_ = 0, count_ = 0;
+  bool break_pending_ = false;
+};
+
+struct WebPc {
+  web::Drives drives;
+  DisplayHardware display;
+  uint16_t equipment = 0;
+  MachineClock clock;
+  KeyQueue keys;
+  Hotspot hotspots[26];
+  size_t hotspot_count = 0;
+  VideoMode mode;
+  bool graphics = false;
+  uint8_t screen[MaxWidth * MaxHeight];
+  uint8_t rgba[MaxWidth * MaxHeight * 4];
+  Rgb palette[16];
+  bool dirty = false;
+  double last_present_ms = -1e9;
+  uint32_t key_reads = 0;
+  char transfer[4096];  // texts from the page
+};
+
+WebPc pc;
+
+void Present() {
+  PagePresent(pc.rgba, pc.mode.width, pc.mode.height);
+  pc.dirty = false;
+  pc.last_present_ms = pc.clock.RealMs();
+}
+
+void PresentIfDue(bool now) {
+  if (!pc.graphics || !pc.dirty) return;
+  if (!now && pc.clock.RealMs() - pc.last_present_ms < 15) return;
+  Present();
+}
+
+// Real time catches up with the machine, the page showing the drawing meanwhile.
+void CatchUp() {
+  for (double ahead = pc.clock.AheadMs(); ahead > 0; ahead = pc.clock.AheadMs()) {
+    PresentIfDue(false);
+    const double wait = ahead < 15 ? ahead : 15;
+    const auto wait_ms = static_cast<int32_t>(wait);
+    PageSleepMs(wait_ms < wait ? wait_ms + 1 : wait_ms);
+  }
+}
+
+// Waiting for every few microseconds would only cost; a couple of ms is not seen.
+void ChargeDrawing(double ms) {
+  pc.clock.Charge(ms);
+  if (pc.clock.AheadMs() > 2) CatchUp();
+}
+
+int64_t StorageFigure(int32_t which) {
+  const double figure = PageStorage(which);
+  if (!(figure >= 0) || figure > 9.0e18) return -1;
+  return static_cast<int64_t>(figure);
+}
+
+int64_t DiskFigure(uint8_t drive, bool size) {
+  const char letter = pc.drives.LetterOf(drive);
+  switch (pc.drives.SourceOf(letter)) {
+    case web::DriveSource::Storage:
+      return StorageFigure(size ? 0 : 1);
+    case web::DriveSource::Sample:
+      return pc.drives.SampleAnswer(letter, size);
+    case web::DriveSource::None:
+      break;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// ---- What the page calls ------------------------------------------------------
+
+// Where the page keeps the program's stack while it waits (see page/volgauge.js).
+alignas(16) static char save_area[65536];
+PAGE_EXPORT(save_area) char* SaveArea() { return save_area; }
+
+PAGE_EXPORT(transfer_buffer) char* TransferBuffer() { return pc.transfer; }
+PAGE_EXPORT(transfer_size) int32_t TransferSize() { return sizeof pc.transfer; }
+
+PAGE_EXPORT(set_display)
+void SetDisplay(int32_t kind, int32_t ega_memory_kb, int32_t ega_switches, int32_t ega_mono) {
+  pc.display.kind = static_cast<DisplayKind>(kind);
+  pc.display.ega_memory_kb = static_cast<uint16_t>(ega_memory_kb);
+  pc.display.ega_switches = static_cast<uint8_t>(ega_switches);
+  pc.display.ega_mono = ega_mono != 0;
+}
+
+PAGE_EXPORT(set_equipment) void SetEquipment(int32_t word) { pc.equipment = static_cast<uint16_t>(word); }
+
+PAGE_EXPORT(add_sample_drive)
+int32_t AddSampleDrive(int32_t letter, int32_t ready, uint32_t gone_at_read) {
+  return pc.drives.AddSample(static_cast<char>(letter), ready != 0, gone_at_read);
+}
+
+PAGE_EXPORT(add_answer) int32_t AddAnswer(int32_t letter, int64_t size, int64_t free) {
+  return pc.drives.AddAnswer(static_cast<char>(letter), size, free);
+}
+
+PAGE_EXPORT(add_storage_drive) void AddStorageDrive(int32_t letter) {
+  pc.drives.AddStorage(static_cast<char>(letter));
+}
+
+// A text of `length` bytes in the transfer buffer.
+PAGE_EXPORT(add_text) int32_t AddText(int32_t kind, int32_t length) {
+  if (length < 0 || static_cast<size_t>(length) > sizeof pc.transfer) return 0;
+  return pc.drives.AddText(static_cast<web::TextKind>(kind), pc.transfer,
+                           static_cast<size_t>(length));
+}
+
+PAGE_EXPORT(run) void Run() {
+  static bool set_up = false;
+  // Called again on every resume: only the first call sets up.
+  if (!set_up) {
+    set_up = true;
+    pc.drives.SetUp();
+  }
+  VolGaugeMain();
+}
+
+// A key as KeyboardEvent gives it: its code (in the transfer buffer), the
+// character it types (0: none) and the modifiers. 1 when it means something.
+PAGE_EXPORT(key) int32_t Key(int32_t code_length, int32_t character, int32_t layout_letter,
+                             int32_t modifiers) {
+  if (code_length < 0 || static_cast<size_t>(code_length) > sizeof pc.transfer) return 0;
+  const web::KeyEvent event{pc.transfer, static_cast<size_t>(code_length), character,
+                            layout_letter, modifiers};
+  if (web::IsCtrlBreak(event)) {
+    pc.keys.Break();
+    return 1;
+  }
+  KeyPress press;
+  if (!web::KeyOf(event, press)) return 0;
+  pc.keys.Add(press);
+  return 1;
+}
+
+// A click or tap on screen pixel (x, y) of the emulated mode: the key of the
+// drive button under it. 1 when it hit one.
+PAGE_EXPORT(click) int32_t Click(int32_t sx, int32_t sy) {
+  if (!pc.graphics || sx < 0 || sy < 0 || sx >= pc.mode.width || sy >= pc.mode.height) return 0;
+  for (size_t i = 0; i < pc.hotspot_count; ++i) {
+    const Hotspot& s = pc.hotspots[i];
+    if (sx >= s.left && sx <= s.right && sy >= s.top && sy <= s.bottom) {
+      pc.keys.Add(KeyPress{s.key, 0, false});
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// ---- machine.h ----------------------------------------------------------------
+
+DisplayHardware MachineDisplayHardware() { return pc.display; }
+
+bool MachineEnterGraphics(const VideoMode& mode) {
+  if (mode.width > MaxWidth || mode.height > MaxHeight) return false;
+  pc.mode = mode;
+  pc.graphics = true;
+  for (int c = 0; c < 16; ++c) pc.palette[c] = PaletteColour(mode.layout, static_cast<uint8_t>(c));
+  const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
+  for (size_t i = 0; i < pixels; ++i) {
+    pc.screen[i] = 0;
+    pc.rgba[4 * i] = pc.palette[0].r;
+    pc.rgba[4 * i + 1] = pc.palette[0].g;
+    pc.rgba[4 * i + 2] = pc.palette[0].b;
+    pc.rgba[4 * i + 3] = 255;
+  }
+  pc.hotspot_count = 0;
+  PageEnterGraphics(mode.width, mode.height);
+  Present();
+  return true;
+}
+
+void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+  const Rgb rgb = pc.palette[colour & 15];
+  size_t at = static_cast<size_t>(y) * pc.mode.width + x1;
+  for (int x = x1; x <= x2; ++x, ++at) {
+    pc.screen[at] = colour;
+    pc.rgba[4 * at] = rgb.r;
+    pc.rgba[4 * at + 1] = rgb.g;
+    pc.rgba[4 * at + 2] = rgb.b;
+  }
+  pc.dirty = true;
+  ChargeDrawing(desktop::SpanCostMs(pc.mode.layout, x1, x2));
+}
+
+void MachineLeaveGraphics() {
+  CatchUp();
+  PresentIfDue(true);
+  pc.graphics = false;
+  PageLeaveGraphics();
+}
+
+void MachineNoteDrawCall(const DrawCall& call) {
+  if (pc.graphics) ChargeDrawing(desktop::CallCostMs(pc.mode.layout, call.kind));
+}
+
+void MachineNoteDosCall(const DosCall&) {}
+
+int64_t MachineDiskSize(uint8_t drive) { return DiskFigure(drive, true); }
+int64_t MachineDiskFree(uint8_t drive) { return DiskFigure(drive, false); }
+
+void MachineSelectDrive(uint8_t drive0) {
+  if (drive0 < 26) pc.drives.Select(static_cast<char>('A' + drive0));
+}
+
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(pc.drives.Current() - 'A'); }
+
+ShortString MachineCurrentDirectory(uint8_t drive) {
+  const char letter = pc.drives.LetterOf(drive);
+  return letter == 0 ? ShortString{} : pc.drives.Directory(letter);
+}
+
+int16_t MachineChangeDirectory(const ShortString& path) { return pc.drives.ChangeDirectory(path); }
+
+int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
+  return pc.drives.FileAttributes(path, attributes);
+}
+
+ShortString MachineCommandTail() { return pc.drives.CommandTail(); }
+
+bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
+  return pc.drives.EnvironmentEntry(index, entry);
+}
+
+void MachineNoteKeyRead() {
+  pc.drives.NoteKeyRead(++pc.key_reads);
+  CatchUp();
+  PresentIfDue(true);
+}
+
+KeyPress MachineWaitKey() {
+  KeyPress key;
+  while (!pc.keys.Next(key)) PageWaitInput(pc.key_reads);
+  pc.clock.Resync();
+  return key;
+}
+
+bool MachineBreakPending() { return pc.keys.TakeBreak(); }
+
+void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
+  if (pc.clock.AheadMs() < -MachineClock::MaxBehindMs) pc.clock.Resync();
+  PageSpeaker(pc.clock.NowMs(), divisor);
+}
+
+void MachineSpeakerOff() { PageSpeaker(pc.clock.NowMs(), 0); }
+
+void MachineDelay(uint16_t ms) {
+  pc.clock.Charge(ms);
+  CatchUp();
+}
+
+// The page's drives are what the page was given, or the storage the browser
+// reports afresh on every query: nothing to look at again.
+void MachineBeginPass() {}
+
+void MachineForgetHotspots() { pc.hotspot_count = 0; }
+
+void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
+  for (size_t i = 0; i < pc.hotspot_count; ++i)
+    if (pc.hotspots[i].key == key) {
+      pc.hotspots[i] = {left, top, right, bottom, key};
+      return;
+    }
+  if (pc.hotspot_count < sizeof pc.hotspots / sizeof pc.hotspots[0])
+    pc.hotspots[pc.hotspot_count++] = {left, top, right, bottom, key};
+}
+
+void MachineNotePassShown(const PassShown& pass) {
+  const char letter = pass.drive == 0 ? pc.drives.Current()
+                                      : static_cast<char>('A' + pass.drive - 1);
+  const int32_t source = pc.drives.SourceOf(letter) == web::DriveSource::Storage ? 0 : 1;
+  PagePassShown(letter, pass.readable, pass.used_percent, pass.free_percent, source);
+  // The figures are what a person waits for: on screen now.
+  CatchUp();
+  PresentIfDue(true);
+}
+
+void MachineStart() { pc.clock.Start(); }
+
+void MachineConsoleWrite(const ShortString& text) { PageConsoleWrite(text.chars, text.length); }
+
+uint16_t MachineEquipmentWord() { return pc.equipment; }
+
+void MachineExit(uint8_t exit_code) {
+  CatchUp();
+  PageExit(exit_code);
+}

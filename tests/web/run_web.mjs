@@ -1,0 +1,342 @@
+// volgauge.html in a real browser (Debian's chromium, or firefox-esr), driven
+// through puppeteer-core: its screens against volgauge-sim's on every adapter,
+// keys, a click, a tap, Ctrl+Pause, Esc and the restart, the title and the live
+// region after each pass, refused addresses, this page's storage as C:, the
+// speaker, and no request beyond the page itself.
+// usage: node run_web.mjs PAGE VOLGAUGE-SIM OUT-DIR [chromium|firefox] [GROUP...]
+// Exit status: 0 all passed, 1 a check failed, 77 the browser cannot run here.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+import { readPalettePng } from "./png_read.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [pagePath, simPath, outDir, browserName = "chromium", ...groups] = process.argv.slice(2);
+const Skip = 77;
+const executables = { chromium: "/usr/bin/chromium", firefox: "/usr/bin/firefox-esr" };
+
+function skip(why) {
+  console.log(`skipped: ${why}`);
+  process.exit(Skip);
+}
+if (!existsSync(join(here, "node_modules", "puppeteer-core")))
+  skip("no puppeteer-core in tests/web/node_modules (scripts/install-deps.sh installs it with npm)");
+if (!existsSync(executables[browserName])) skip(`no ${executables[browserName]} (Debian: ${browserName === "firefox" ? "firefox-esr" : "chromium"})`);
+if (!existsSync(pagePath)) skip(`no ${pagePath} (scripts/build.sh build-web makes it)`);
+const { default: puppeteer } = await import("puppeteer-core");
+
+mkdirSync(outDir, { recursive: true });
+const pageUrl = pathToFileURL(resolve(pagePath)).href;
+let passed = 0;
+const failures = [];
+function check(name, ok, detail = "") {
+  if (ok) {
+    ++passed;
+  } else {
+    failures.push(name);
+    console.log(`FAIL ${name}${detail ? ": " + detail : ""}`);
+  }
+}
+// A group of checks; one that throws (a wait past its bound) fails, and the next goes on.
+async function group(name, checks) {
+  if (groups.length > 0 && !groups.includes(name)) return;
+  try {
+    await checks();
+  } catch (error) {
+    check(`${name}: finished`, false, error.message.split("\n")[0]);
+  }
+}
+
+// ---- The sim.
+let simRuns = 0;
+function sim(args) {
+  const run = spawnSync(simPath, args, { encoding: "latin1" });
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr };
+}
+// The address's words as the sim's command line.
+function simArguments(pairs) {
+  const options = [], program = [];
+  for (const [name, value] of pairs) {
+    if (name === "arg") program.push(value);
+    else options.push("--" + name, value);
+  }
+  return program.length > 0 ? [...options, "--", ...program] : options;
+}
+const query = (pairs) => "?" + pairs.map(([n, v]) => `${encodeURIComponent(n)}=${encodeURIComponent(v)}`).join("&");
+// The screens the sim shows for `pairs` and `keys` (its --keys tokens).
+function simScreens(pairs, keys, name) {
+  const prefix = join(outDir, name);
+  const run = sim([...simArguments(pairs), "--keys", keys, "--screens", prefix,
+    "--timeline", prefix + "-timeline.txt"]);
+  const screens = [];
+  for (let n = 1; existsSync(`${prefix}-${n}.png`); ++n) screens.push(readPalettePng(`${prefix}-${n}.png`));
+  ++simRuns;
+  return { ...run, screens, timeline: readFileSync(prefix + "-timeline.txt", "latin1").split("\n") };
+}
+
+// ---- The browser.
+const launchOptions = browserName === "firefox"
+  ? { browser: "firefox", executablePath: executables.firefox, headless: true }
+  : { executablePath: executables.chromium, headless: true,
+      args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] };
+let browser;
+try {
+  browser = await puppeteer.launch({ ...launchOptions, timeout: 60000 });
+} catch (error) {
+  skip(`${executables[browserName]} does not start under puppeteer-core here: ${error.message.split("\n")[0]}`);
+}
+const requests = [];
+async function open(address, { base = pageUrl, viewport = { width: 1000, height: 800, deviceScaleFactor: 1 }, touch = false } = {}) {
+  const page = await browser.newPage();
+  page.on("request", (request) => requests.push(request.url()));
+  page.on("pageerror", (error) => console.log(`page error (${address}): ${error.message}`));
+  await page.setViewport({ ...viewport, hasTouch: touch });
+  await page.goto(base + address);
+  return page;
+}
+const Bound = 15000;
+// Waits (bounded) until the page's program is waiting at key read `n` or later, or has ended.
+async function waitForKeyRead(page, n) {
+  await page.waitForFunction((n) => window.volgauge &&
+    ((volgauge.state === "waiting" && volgauge.keyRead >= n) || volgauge.state === "ended" || volgauge.state === "refused"),
+  { timeout: Bound, polling: 20 }, n);
+  return page.evaluate(() => volgauge.state);
+}
+async function waitForState(page, state) {
+  await page.waitForFunction((s) => window.volgauge && volgauge.state === s, { timeout: Bound, polling: 20 }, state);
+}
+// The canvas as the page drew it, RGB; one base64 string crosses to node
+// quickly in both browsers, where an array of numbers does not.
+async function pageScreen(page) {
+  const { width, height, packed } = await page.evaluate(() => {
+    const c = volgauge.canvas;
+    const rgba = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) rgb.set(rgba.subarray(i, i + 3), j);
+    let text = "";
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, packed: btoa(text) };
+  });
+  return { width, height, rgb: new Uint8Array(Buffer.from(packed, "base64")) };
+}
+function sameScreen(name, shown, expected) {
+  if (!expected) return check(name, false, "the sim showed no such screen");
+  if (shown.width !== expected.width || shown.height !== expected.height)
+    return check(name, false, `${shown.width}x${shown.height}, the sim's ${expected.width}x${expected.height}`);
+  let differing = 0, first = -1;
+  for (let i = 0; i < shown.rgb.length; i += 3)
+    if (shown.rgb[i] !== expected.rgb[i] || shown.rgb[i + 1] !== expected.rgb[i + 1] || shown.rgb[i + 2] !== expected.rgb[i + 2]) {
+      if (first < 0) first = i / 3;
+      ++differing;
+    }
+  check(name, differing === 0,
+    `${differing} pixels differ, the first at ${first % shown.width},${Math.floor(first / shown.width)}`);
+}
+const titleOf = (page) => page.evaluate(() => ({ title: document.title, said: document.getElementById("said").textContent }));
+const lineOf = (page) => page.evaluate(() => document.getElementById("line").textContent);
+// Presses keys as puppeteer names them (KeyboardEvent.key or .code names).
+async function press(page, key) {
+  await page.keyboard.press(key);
+}
+
+// ---- Every adapter's screens, keys, titles, the end and the restart.
+const Adapters = ["cga", "mcga", "ega", "ega64", "egamono", "vga", "herc", "att", "pc3270"];
+const samplePc = [["equipment", "0x0001"], ["drive", "A=notready"], ["drive", "C=42991616,12156928"], ["drive", "D=1000,250"]];
+await group("screens", async () => {
+  for (const adapter of Adapters) {
+    const pairs = [["adapter", adapter], ...samplePc];
+    const expected = simScreens(pairs, "a c d Esc", `screens-${adapter}`);
+    const page = await open(query(pairs));
+    const keys = ["a", "c", "d"];
+    for (let n = 1; n <= 4; ++n) {
+      const state = await waitForKeyRead(page, n);
+      if (state !== "waiting") {
+        check(`${adapter}: key read ${n}`, false, `the page is ${state}`);
+        break;
+      }
+      sameScreen(`${adapter}: screen ${n}`, await pageScreen(page), expected.screens[n - 1]);
+      const { title, said } = await titleOf(page);
+      if (n >= 2) {
+        const wantTitle = n === 2 ? /^VolGauge$/ : /^VolGauge - [CD]: the sample PC - \d+% used, \d+% free$/;
+        check(`${adapter}: title after pass ${n}`, wantTitle.test(title), title);
+        check(`${adapter}: live region after pass ${n}`, said === title, `"${said}" beside "${title}"`);
+      }
+      if (n === 3) check(`${adapter}: C: title`, title === "VolGauge - C: the sample PC - 72% used, 28% free", title);
+      if (n === 4) check(`${adapter}: D: title`, title === "VolGauge - D: the sample PC - 75% used, 25% free", title);
+      await press(page, n <= 3 ? keys[n - 1] : "Escape");
+    }
+    await waitForState(page, "ended");
+    const ending = await page.evaluate(() => ({ code: volgauge.exitCode, console: volgauge.console, shown: document.getElementById("console").textContent }));
+    check(`${adapter}: Esc ends with the sim's exit code`, ending.code === expected.status, `${ending.code} beside ${expected.status}`);
+    check(`${adapter}: the console text is the sim's`, ending.console === expected.stdout, JSON.stringify([ending.console, expected.stdout]));
+    if (adapter === "vga") {
+      check("the end shows the console line or that it ended", ending.shown.length > 0, ending.shown);
+      await page.click("#again");
+      await page.waitForFunction(() => volgauge.state !== "ended", { timeout: Bound });
+      const state = await waitForKeyRead(page, 1);
+      check("Start again starts the program anew", state === "waiting", state);
+      sameScreen("vga: the restart's first screen", await pageScreen(page), expected.screens[0]);
+    }
+    await page.close();
+  }
+  // No adapter: the program's message, no screen.
+  const none = sim(["--adapter", "none", "--keys", "Esc"]);
+  const page = await open("?adapter=none");
+  await waitForState(page, "ended");
+  const shown = await page.evaluate(() => ({ console: volgauge.console, code: volgauge.exitCode }));
+  check("no adapter: the sim's message", shown.console === none.stdout, JSON.stringify([shown.console, none.stdout]));
+  check("no adapter: the sim's exit code", shown.code === none.status, `${shown.code} beside ${none.status}`);
+  await page.close();
+});
+
+// ---- A click, a tap, Ctrl+Pause, and the keys by their position.
+await group("input", async () => {
+  const pairs = [["drive", "C=1000,500"], ["drive", "D=1000,250"]];
+  const expected = simScreens(pairs, "click:93,419 Esc", "click");
+  for (const how of ["click", "tap"]) {
+    const page = await open(query(pairs), { touch: how === "tap" });
+    await waitForKeyRead(page, 1);
+    const at = await page.evaluate(() => {
+      const r = volgauge.canvas.getBoundingClientRect();
+      return { x: r.left + (93.5 * r.width) / volgauge.canvas.width, y: r.top + (419.5 * r.height) / volgauge.canvas.height };
+    });
+    if (how === "click") await page.mouse.click(at.x, at.y);
+    else await page.touchscreen.tap(at.x, at.y);
+    const state = await waitForKeyRead(page, 2);
+    check(`a ${how} on D:'s button`, state === "waiting", state);
+    sameScreen(`a ${how} on D:'s button shows D:`, await pageScreen(page), expected.screens[1]);
+    await page.close();
+  }
+  {
+    const breakRun = sim([...simArguments(pairs), "--keys", "c Break"]);
+    const page = await open(query(pairs));
+    await waitForKeyRead(page, 1);
+    await press(page, "c");
+    await waitForKeyRead(page, 2);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("Pause");
+    await page.keyboard.up("Control");
+    await waitForState(page, "ended");
+    const code = await page.evaluate(() => volgauge.exitCode);
+    check("Ctrl+Pause is Ctrl-Break: the sim's exit code", code === breakRun.status && code === 255, `${code} beside ${breakRun.status}`);
+    await page.close();
+  }
+  {
+    // Keys by position: Shift+c is "C", Ctrl+D is 4 (no drive), F1 a key without a character.
+    const typed = simScreens(pairs, "C 0x04 F1 Esc", "keys");
+    const page = await open(query(pairs));
+    await waitForKeyRead(page, 1);
+    await page.keyboard.down("Shift");
+    await press(page, "KeyC");
+    await page.keyboard.up("Shift");
+    await waitForKeyRead(page, 2);
+    sameScreen("Shift+C shows C:", await pageScreen(page), typed.screens[1]);
+    await page.keyboard.down("Control");
+    await press(page, "KeyD");
+    await page.keyboard.up("Control");
+    await waitForKeyRead(page, 3);
+    sameScreen("Ctrl+D is character 4", await pageScreen(page), typed.screens[2]);
+    await press(page, "F1");
+    await waitForKeyRead(page, 5);  // F1 is read as 0, then its scan code
+    sameScreen("F1 is a key without a character", await pageScreen(page), typed.screens[4]);
+    await page.close();
+  }
+});
+
+// ---- Addresses the runner refuses are refused the same way, nothing drawn.
+await group("refused", async () => {
+  const cases = [
+    [["drive", "C=1"]],
+    [["adapter", "ibm"]],
+    [["equipment", "65536"]],
+    [["cwd", "C:\\TOOLONGNAME"]],
+    [["drive", "C=1,1"], ["drive", "c=2,2"]],
+    [["unplug", "D=1"]],
+    [["env", "=x"]],
+  ];
+  for (const pairs of cases) {
+    const run = sim([...simArguments(pairs), "--keys", "Esc"]);
+    const message = run.stderr.trim().replace(/^volgauge-sim: /, "").replace(/ \(volgauge-sim --help tells the options\)$/, "");
+    const page = await open(query(pairs));
+    await waitForState(page, "refused");
+    const shown = await page.evaluate(() => ({
+      line: document.getElementById("line").textContent, drawn: !volgauge.canvas.hidden && volgauge.canvas.width > 0,
+    }));
+    check(`refused ${query(pairs)}: the sim refuses it`, run.status === 2, `status ${run.status}`);
+    check(`refused ${query(pairs)}: the sim's words`, shown.line === `This address is refused: ${message}`, `"${shown.line}" beside "${message}"`);
+    check(`refused ${query(pairs)}: nothing drawn`, !shown.drawn);
+    await page.close();
+  }
+});
+
+// ---- This page's storage as C:, against navigator.storage.estimate() in the same page.
+async function storageCheck(base, name) {
+  const page = await open("", { base });
+  await waitForKeyRead(page, 1);
+  const line = await lineOf(page);
+  const estimate = await page.evaluate(async () => {
+    try {
+      const e = await navigator.storage.estimate();
+      return typeof e.quota === "number" ? { quota: e.quota, usage: e.usage } : null;
+    } catch {
+      return null;
+    }
+  });
+  await press(page, "c");
+  await waitForKeyRead(page, 2);
+  const shown = await pageScreen(page);
+  const { title } = await titleOf(page);
+  const drive = estimate === null ? [] : [["drive", `C=${estimate.quota},${estimate.quota - estimate.usage}`]];
+  const expected = simScreens(drive, "c Esc", `storage-${name}`);
+  if (estimate === null) {
+    check(`${name}: a browser without storage figures says so`, /reports no storage/.test(line), line);
+    check(`${name}: C: reads as a missing disk`, title === "VolGauge", title);
+  } else {
+    check(`${name}: the line names the page's storage`, line === "C: is this page's storage, as the browser reports it.", line);
+    check(`${name}: the title names the page's storage`, /^VolGauge - C: this page's storage - \d+% used, \d+% free$/.test(title), title);
+  }
+  sameScreen(`${name}: C:'s figures are the browser's estimate`, shown, expected.screens[1]);
+  await page.close();
+}
+
+// A static server for the page, on this machine only.
+const server = createServer((request, response) => {
+  if (new URL(request.url, "http://x").pathname !== "/volgauge.html") {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+  response.end(readFileSync(pagePath));
+});
+await new Promise((done) => server.listen(0, "127.0.0.1", done));
+const served = `http://127.0.0.1:${server.address().port}/volgauge.html`;
+
+await group("storage", async () => {
+  await storageCheck(served, "served");
+  await storageCheck(pageUrl, "file");
+});
+await group("served", async () => {
+  const pairs = [["adapter", "herc"], ["drive", "C=1000,250"]];
+  const expected = simScreens(pairs, "c Esc", "served-herc");
+  const page = await open(query(pairs), { base: served });
+  await waitForKeyRead(page, 1);
+  sameScreen("served: the Hercules start screen", await pageScreen(page), expected.screens[0]);
+  await press(page, "c");
+  await waitForKeyRead(page, 2);
+  sameScreen("served: C: on Hercules", await pageScreen(page), expected.screens[1]);
+  await page.close();
+});
+
+// ---- Nothing but the page itself was asked for.
+// The page's own icon is inline (data:), which Firefox logs as a request.
+const foreign = requests.filter((url) => !url.startsWith(pageUrl) && !url.startsWith(served) && !url.startsWith("data:"));
+check("no request beyond the page itself", foreign.length === 0, foreign.slice(0, 5).join(" "));
+
+await browser.close();
+server.close();
+console.log(`${browserName}: ${passed} passed, ${failures.length} failed (${simRuns} sim runs)`);
+process.exit(failures.length === 0 ? 0 : 1);
