@@ -22,6 +22,14 @@ done
 want() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-4}
+need=(git cmake gzip tar sha256sum)
+want deb && need+=(dpkg-buildflags dpkg-deb dpkg-shlibdeps)
+want windows && need+=(x86_64-w64-mingw32-g++-posix zip)
+want dos && need+=(mformat mcopy zip)
+for tool in "${need[@]}"; do
+  command -v "$tool" > /dev/null ||
+    { echo "release.sh: $tool is not installed: run scripts/install-deps.sh" >&2; exit 1; }
+done
 
 git -C "$top" rev-parse --verify -q HEAD > /dev/null ||
   { echo "release.sh: $top is not a git checkout with a commit" >&2; exit 1; }
