@@ -5,33 +5,35 @@
 # shown (nothing of the program holds it), and then loses its button.
 # usage: drives_come_and_go.sh VOLGAUGE VOLGAUGE-SIM OUTDIR
 set -uo pipefail
+. "$(dirname "$0")/../lib/checks.sh"
+# The loop mount is seen by nothing else and goes with the check.
+private_mount_namespace "$@" || skip "no mount namespace of its own can be made here (unshare -m)"
 VOLGAUGE=$(realpath "$1")
 SIM=$(realpath "$2")
 OUT=$(realpath -m "$3")
 CHECK="$(cd "$(dirname "$0")" && pwd)/check.py"
-. "$(dirname "$0")/private_xvfb.sh"
-skip() { echo "skipped: $*"; exit 0; }
-for tool in Xvfb xdotool python3 convert mkfs.ext4 losetup; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed"
-done
+need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils import:imagemagick python3:python3 \
+  mkfs.ext4:e2fsprogs losetup:mount
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
-XVFB="" APP=""
+XVFB="" APP="" TITLE_WATCH=""
 cleanup() {
   [ -n "$APP" ] && kill -9 "$APP" 2> /dev/null
+  [ -n "$TITLE_WATCH" ] && kill "$TITLE_WATCH" 2> /dev/null
   mountpoint -q "$ROOT/usb" 2> /dev/null && umount -l "$ROOT/usb"
-  [ -n "$XVFB" ] && kill "$XVFB" 2> /dev/null && wait "$XVFB" 2> /dev/null
+  stop_private_xvfb
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
 mkdir -p "$ROOT/usb" "$ROOT/start"
 truncate -s 4M "$ROOT/usb.img"
-mkfs.ext4 -q -F "$ROOT/usb.img" > /dev/null 2>&1 || skip "mkfs.ext4 failed"
+mkfs.ext4 -q -F "$ROOT/usb.img" > "$OUT/mkfs.txt" 2>&1 || { echo "FAIL: mkfs.ext4: $(cat "$OUT/mkfs.txt")"; exit 1; }
 # Try the mount once before the run: without the right to mount, skip.
-mount -o loop "$ROOT/usb.img" "$ROOT/usb" 2> "$OUT/mount.txt" || skip "loop mounts are not allowed here"
+mount -o loop "$ROOT/usb.img" "$ROOT/usb" 2> "$OUT/mount.txt" ||
+  skip "a loop mount cannot be made here: $(head -1 "$OUT/mount.txt")"
 figures=$(python3 -c 'import os,sys; s=os.statvfs(sys.argv[1]); print(f"{s.f_blocks*s.f_frsize},{s.f_bavail*s.f_frsize}")' "$ROOT/usb")
 umount "$ROOT/usb"
 
@@ -52,17 +54,14 @@ for letter in $letters; do sim_drives+=(--drive "$letter=1000,500"); done
   --screens "$OUT/shown" 2> "$OUT/sim-shown.txt"
 "$SIM" "${sim_drives[@]}" --cwd 'C:\' --keys "$key Esc" --screens "$OUT/gone" 2> "$OUT/sim-gone.txt"
 
-start_private_xvfb 1280x1024x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_private_xvfb 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
 "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" & APP=$!
-window=""
-for _ in $(seq 1 500); do
-  window=$(xdotool search --onlyvisible --pid "$APP" 2> /dev/null | tail -1)
-  [ -n "$window" ] && break
-  sleep 0.02
-done
-[ -n "$window" ] || { fail "no window ($(cat "$OUT/stderr.txt"))"; exit 1; }
-xdotool windowfocus --sync "$window" 2> /dev/null
-sleep 1  # the first pass is drawn
+wait_window "$APP" 10 || { fail "no window ($(cat "$OUT/stderr.txt"))"; exit 1; }
+window=$WID
+watch_titles "$window" "$OUT/titles.txt"
+# pass N: the N-th pass is on screen and its meter has finished.
+pass() { wait_passes "$OUT/titles.txt" "$1" 10 && wait_stable "$window" 10; }
+pass 1
 shot() { import -window "$window" "$OUT/$1.png"; }
 # Neither the program nor its helpers sit in the start directory: none holds a filesystem busy.
 for pid in "$APP" $(pgrep -P "$APP") $(for p in $(pgrep -P "$APP"); do pgrep -P "$p"; done); do
@@ -72,18 +71,19 @@ done
 
 mount -o loop "$ROOT/usb.img" "$ROOT/usb" || fail "mount"
 xdotool key --window "$window" "$key" 2> /dev/null
-sleep 1.5
+pass 2
 shot s1
 python3 "$CHECK" screen "$OUT/s1.png" "$OUT/shown-2.png" || fail "the new drive $new: is not shown"
 # Shown, and still it can be unmounted: nothing of the program holds it.
 umount "$ROOT/usb" 2> "$OUT/umount.txt" && echo "ok: unmounted while shown" ||
   { fail "cannot unmount a drive while it is shown: $(cat "$OUT/umount.txt")"; umount -l "$ROOT/usb"; }
 xdotool key --window "$window" "$key" 2> /dev/null
-sleep 1.5
+pass 3
 shot s2
 python3 "$CHECK" screen "$OUT/s2.png" "$OUT/gone-2.png" || fail "the unmounted drive keeps its button"
 xdotool key --window "$window" Escape 2> /dev/null
-for _ in $(seq 1 100); do kill -0 "$APP" 2> /dev/null || break; sleep 0.01; done
+wait_exit "$APP" 1 || fail "still running 1 s after Esc"
+kill -9 "$APP" 2> /dev/null
 wait "$APP"
 rc=$?
 APP=""

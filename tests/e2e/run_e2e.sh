@@ -5,6 +5,10 @@
 # audio driver and analysed.
 # usage: run_e2e.sh VOLGAUGE VOLGAUGE-SIM CLOSE-WINDOW OUTDIR
 set -uo pipefail
+. "$(dirname "$0")/../lib/checks.sh"
+# Its tmpfs drives are seen by nothing else and go with it.
+private_mount_namespace "$@"
+need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils import:imagemagick python3:python3
 VOLGAUGE=$(realpath "$1")
 SIM=$(realpath "$2")
 export CLOSE_TOOL
@@ -45,21 +49,15 @@ export VOLGAUGE_DRIVES="C=$ROOT/c;D=$ROOT/d;E=$ROOT/gone"
 SIM_DRIVES=(--drive "C=$C" --drive "D=$D" --drive E=notready)
 cd "$ROOT/c"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-WAIT=sleep:1500  # longer than a pass with a 100 per cent fill
 
 # run NAME "STEPS" [xvfb-drive options]: the program in a window.
 run() {
   local name=$1 steps=$2
   shift 2
   mkdir -p "$OUT/$name"
-  local rc attempt
-  for attempt in 1 2 3; do
-    "$DRIVE" -o "$OUT/$name" -t 20 "$@" -k "$steps" -- "$VOLGAUGE" > "$OUT/$name/drive.txt" 2>&1
-    rc=$?
-    # A fresh Xvfb now and then refuses the first connection: try again.
-    grep -q "Graphics hardware not detected" "$OUT/$name/stderr.txt" 2>/dev/null || break
-    echo "note: $name found no display (attempt $attempt), retrying"
-  done
+  "$DRIVE" -o "$OUT/$name" -t 20 "$@" -k "$steps" -- "$VOLGAUGE" > "$OUT/$name/drive.txt" 2>&1
+  local rc=$?
+  grep -q "^NO " "$OUT/$name/drive.txt" && fail "$name: $(grep -A1 "^NO " "$OUT/$name/drive.txt" | tr '\n' ' ')"
   return $rc
 }
 sim() {  # NAME KEYS [more options]
@@ -75,7 +73,7 @@ same_screen() {  # SHOT SIMSCREEN
 
 echo "== drives, letters, the meter's clicks and the missing-disk beep (VGA)"
 sim vga "d e Esc"
-run vga "stable $WAIT shot:s1 d $WAIT shot:s2 e $WAIT shot:s3 Escape" -a
+run vga "pass shot:s1 d pass shot:s2 e pass shot:s3 Escape" -a
 expect_exit "Esc" 0 $?
 for i in 1 2 3; do same_screen "$OUT/vga/s$i.png" "$OUT/vga/sim-$i.png"; done
 python3 "$CHECK" fills "$OUT/vga/audio.raw" "$OUT/vga/draw.txt" | tee "$OUT/vga/fills.txt"
@@ -84,27 +82,28 @@ python3 "$CHECK" beep "$OUT/vga/audio.raw" || failures=$((failures + 1))
 
 echo "== Shift, the at sign and a key without a character"
 sim keys "D @ F1 Esc"
-run keys "stable $WAIT shift+d $WAIT shot:s2 at $WAIT shot:s3 F1 $WAIT shot:s5 Escape"
+# F1 is two key reads, 0 and then its scan code: two passes.
+run keys "pass shift+d pass shot:s2 at pass shot:s3 F1 pass pass shot:s5 Escape"
 expect_exit "keys" 0 $?
 for i in 2 3 5; do same_screen "$OUT/keys/s$i.png" "$OUT/keys/sim-$i.png"; done
 
 echo "== a click on a drive button is its letter"
 sim click "d Esc"
 # D:'s button: the row starts at x 50 and steps by 20, its squares reach 7 left and 5 above the label.
-run click "stable $WAIT click:113,419 $WAIT shot:s2 Escape"
+run click "pass click:113,419 pass shot:s2 Escape"
 expect_exit "click" 0 $?
 same_screen "$OUT/click/s2.png" "$OUT/click/sim-2.png"
 
 echo "== Ctrl+Break, window close"
-run break "stable $WAIT ctrl+Pause"
+run break "pass ctrl+Pause"
 expect_exit "Ctrl+Break" 255 $?
-run close "stable $WAIT close"
+run close "pass close"
 expect_exit "window close" 0 $?
 
 echo "== each adapter's own mode and colours"
 for adapter in cga ega egamono herc; do
   sim "$adapter" "Esc" --adapter "$adapter"
-  VOLGAUGE_ADAPTER=$adapter run "$adapter" "stable $WAIT shot:s1 Escape"
+  VOLGAUGE_ADAPTER=$adapter run "$adapter" "pass shot:s1 Escape"
   expect_exit "$adapter" 0 $?
   same_screen "$OUT/$adapter/s1.png" "$OUT/$adapter/sim-1.png"
 done
@@ -118,7 +117,7 @@ if mountpoint -q "$ROOT/c"; then shares_c='100% used, 0% free' shares_d='50% use
 else shares_c=$shares shares_d=$shares; fi
 sim title "d e Esc"
 # 1920 x 1080: twice the 640 x 480 picture fits in nine tenths of it.
-run title "stable $WAIT title:t1 d $WAIT title:t2 shot:s2 e $WAIT title:t3 Escape" -s 1920x1080
+run title "pass title:t1 d pass title:t2 shot:s2 e pass title:t3 Escape" -s 1920x1080
 expect_exit "title" 0 $?
 same_title "$OUT/title/t1.txt" "VolGauge - C: $ROOT/c - $shares_c"
 same_title "$OUT/title/t2.txt" "VolGauge - D: $ROOT/d - $shares_d"
@@ -127,7 +126,7 @@ size=$(identify -format %wx%h "$OUT/title/s2.png" 2>/dev/null)
 [ "$size" = 1280x960 ] && echo "ok: 1280x960 on 1920x1080" || fail "window $size on 1920x1080, expected 1280x960"
 same_screen "$OUT/title/s2.png" "$OUT/title/sim-2.png"
 sim small "Esc"
-run small "stable $WAIT shot:s1 Escape" -s 1024x768
+run small "pass shot:s1 Escape" -s 1024x768
 expect_exit "small" 0 $?
 size=$(identify -format %wx%h "$OUT/small/s1.png" 2>/dev/null)
 [ "$size" = 640x480 ] && echo "ok: 640x480 on 1024x768" || fail "window $size on 1024x768, expected 640x480"

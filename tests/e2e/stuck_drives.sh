@@ -7,18 +7,18 @@
 # keep working.
 # usage: stuck_drives.sh VOLGAUGE VOLGAUGE-SIM SLOW-FS OUTDIR
 set -uo pipefail
+. "$(dirname "$0")/../lib/checks.sh"
+# The FUSE mounts are seen by nothing else and go with the check.
+private_mount_namespace "$@" || skip "no mount namespace of its own can be made here (unshare -m)"
 VOLGAUGE=$(realpath "$1")
 SIM=$(realpath "$2")
 SLOW_FS=$(realpath "$3")
 OUT=$(realpath -m "$4")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
-. "$(dirname "$0")/private_xvfb.sh"
-skip() { echo "skipped: $*"; exit 0; }
 [ -c /dev/fuse ] || skip "no /dev/fuse on this machine"
-for tool in Xvfb xdotool python3 convert; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed"
-done
+need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils import:imagemagick python3:python3 \
+  fusermount3:fuse3
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -44,11 +44,12 @@ mkdir -p "$ROOT/c" "$ROOT/slow" "$ROOT/stuck" "$ROOT/dead" "$ROOT/dead2"
 all_mounted() {
   mounted "$ROOT/slow" && mounted "$ROOT/stuck" && mounted "$ROOT/dead" && mounted "$ROOT/dead2"
 }
-for _ in $(seq 1 250); do
-  all_mounted && break
-  for pid in "${FS_PIDS[@]}"; do kill -0 "$pid" 2> /dev/null || break 2; done
-  sleep 0.02
-done
+mounted_or_ended() {
+  all_mounted && return 0
+  for pid in "${FS_PIDS[@]}"; do process_ended "$pid" && return 0; done
+  return 1
+}
+wait_until 5 "the FUSE filesystems" mounted_or_ended
 all_mounted ||
   skip "FUSE filesystems cannot be mounted here ($(head -1 "$OUT/slow_fs.txt"))"
 echo "drives: C: a folder; FUSE D: at 100 ms an operation, E: stuck on its space, F: and G: dead"
@@ -78,12 +79,23 @@ fi
 # The screens: each compared with volgauge-sim's rendering of the same machine.
 "$SIM" --drive "C=$(figures "$ROOT/c")" --drive D=4096000,1024000 --drive E=notready \
   --drive F=notready --drive G=notready --cwd 'C:\' --keys "d e d e f Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt"
-"$DRIVE" -o "$OUT/run" -t 20 -k "stable sleep:1000 d sleep:80 shot:w1 sleep:1500 shot:s2 e sleep:1150 shot:s3 \
-  d sleep:80 shot:w4 sleep:1500 shot:s4 e sleep:400 shot:s5 f sleep:400 shot:s6 Escape" -- "$VOLGAUGE" > "$OUT/drive.txt" 2>&1
+# "Working" is looked at 80 ms after the key: while D: answers, at once.
+"$DRIVE" -o "$OUT/run" -t 20 -k "pass d sleep:80 shot:w1 pass shot:s2 e pass shot:s3 \
+  d sleep:80 shot:w4 pass shot:s4 e pass shot:s5 f pass shot:s6 Escape" -- "$VOLGAUGE" > "$OUT/drive.txt" 2>&1
 rc=$?
 [ "$rc" = 0 ] && echo "ok: exit code 0" || fail "exit code $rc, expected 0 ($(tail -1 "$OUT/drive.txt"))"
-working() {  # SHOT: the centre panel holds "Working..........." and nothing else
-  if python3 - "$1" <<'PY'; then echo "ok: $1 shows Working..........."; else fail "$1 does not show Working..........."; fi
+# How soon each pass was on screen after its key: the stuck drive within 1.2 s, then at once.
+within() {  # PASS MS WHAT
+  local ms
+  ms=$(sed -n "s/^PASS $1 after \([0-9]*\) ms$/\1/p" "$OUT/drive.txt")
+  [ -n "$ms" ] && [ "$ms" -le "$2" ] && echo "ok: $3 in $ms ms" || fail "$3 in ${ms:-no} ms, more than $2"
+}
+within 3 1200 "the stuck drive's message"
+within 5 400 "the stuck drive's message again"
+within 6 400 "the dead drive's message"
+shows_working() {  # SHOT: the centre panel holds "Working..........." and nothing else
+  python3 - "$1" <<'PY'
+
 import subprocess, sys
 path = sys.argv[1]
 w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", path]).split())
@@ -104,6 +116,9 @@ for y in range(188, 261):          # inside the centre panel
 sys.exit(0 if white >= 40 and stray == 0 else 1)
 PY
 }
+working() {  # SHOT
+  if shows_working "$1"; then echo "ok: $1 shows Working..........."; else fail "$1 does not show Working..........."; fi
+}
 working "$OUT/run/w1.png"
 working "$OUT/run/w4.png"
 python3 "$CHECK" screen "$OUT/run/s2.png" "$OUT/sim-2.png" || fail "the slow drive's figures"
@@ -114,25 +129,30 @@ python3 "$CHECK" screen "$OUT/run/s6.png" "$OUT/sim-6.png" || fail "the dead dri
 
 # Esc while a query of the stuck drive waits, and right after one: the
 # process ends, reaped, with exit code 0, within 1 s each time.
-start_private_xvfb 1280x1024x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_private_xvfb 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
+# A window's screen now, and whether it shows "Working...........".
+working_now() { import -window "$1" "$OUT/esc-now.png" 2> /dev/null && shows_working "$OUT/esc-now.png"; }
 for trial in 1 2 3 4 5; do
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$VOLGAUGE" > "$OUT/esc-$trial.txt" 2>&1 & APP=$!
-  window=""
-  for _ in $(seq 1 500); do
-    window=$(xdotool search --onlyvisible --pid "$APP" 2> /dev/null | tail -1)
-    [ -n "$window" ] && break
-    sleep 0.02
-  done
-  [ -n "$window" ] || { fail "trial $trial: no window ($(cat "$OUT/esc-$trial.txt"))"; kill -9 "$APP" 2> /dev/null; continue; }
-  xdotool windowfocus --sync "$window" 2> /dev/null
-  sleep 0.5  # the first pass (C:) is drawn
-  # Trials 1 to 3 press Esc while E:'s query waits; 4 and 5 after it has given up.
+  if ! wait_window "$APP" 10; then
+    fail "trial $trial: no window ($(cat "$OUT/esc-$trial.txt"))"; kill -9 "$APP" 2> /dev/null; wait "$APP"; continue
+  fi
+  window=$WID
+  watch_titles "$window" "$OUT/esc-$trial-titles.txt"
+  # The first pass (C:) is on screen and its meter has finished.
+  wait_passes "$OUT/esc-$trial-titles.txt" 1 10 && wait_stable "$window" 10
+  # Trials 1 to 3 press Esc while E:'s query waits ("Working" is on screen only then);
+  # 4 and 5 after it has given up (its pass is shown).
   xdotool key --window "$window" e 2> /dev/null
-  [ "$trial" -le 3 ] && sleep 0.3 || sleep 1.5
+  if [ "$trial" -le 3 ]; then
+    wait_until 1 "Working on screen" working_now "$window"
+  else
+    wait_passes "$OUT/esc-$trial-titles.txt" 2 10
+  fi
   start=$(date +%s%N)
   xdotool key --window "$window" Escape 2> /dev/null
-  ended=""
-  for _ in $(seq 1 100); do kill -0 "$APP" 2> /dev/null || { ended=1; break; }; sleep 0.01; done
+  ended=1
+  wait_exit "$APP" 1 2> /dev/null || ended=""
   if [ -z "$ended" ]; then
     fail "trial $trial: still running 1 s after Esc"
     kill -9 "$APP"
@@ -143,8 +163,7 @@ for trial in 1 2 3 4 5; do
   [ -n "$ended" ] && [ "$rc" = 0 ] && echo "ok: trial $trial: Esc ended it in $ms ms, exit code 0"
   [ -n "$ended" ] && [ "$rc" != 0 ] && fail "trial $trial: exit code $rc"
 done
-kill "$XVFB" 2> /dev/null
-wait "$XVFB" 2> /dev/null
+stop_private_xvfb
 
 [ "$failures" = 0 ] && echo "all stuck-drive checks passed" || echo "$failures stuck-drive checks failed"
 [ "$failures" = 0 ]

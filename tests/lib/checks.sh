@@ -1,0 +1,156 @@
+# What the shell checks share. Source it from a check:
+#   . "$(dirname "$0")/../lib/checks.sh"
+#
+#   skip REASON...                  prints "skipped: REASON" and exits 77; register every test
+#                                   that can skip with set_tests_properties(... SKIP_RETURN_CODE 77)
+#   need_tools TOOL[:PACKAGE]...    skips unless every TOOL is on PATH (PACKAGE: its Debian package)
+#   private_mount_namespace "$@"    re-runs the check in a mount namespace of its own, so that
+#                                   nothing it mounts is seen outside or outlives it; returns 1
+#                                   (no re-run) where none can be made
+#   wait_until SECONDS WHAT CMD...  runs CMD every 20 ms until it succeeds; after SECONDS says
+#                                   "timed out after SECONDS s waiting for WHAT" and returns 1
+#   process_ended PID               true once PID is gone or a zombie (a child not yet reaped)
+#   wait_exit PID [SECONDS]         until PID has ended (default 10 s); reap it with `wait PID`
+#   start_private_xvfb WxHxD [FILE] Xvfb on a display number it picks itself (written to FILE),
+#                                   ready for clients; sets XVFB, exports DISPLAY; its own output
+#                                   goes to $XVFB_LOG (default /dev/null)
+#   stop_private_xvfb               ends it and waits until it is gone: a server still shutting
+#                                   down can remove the socket of the next one on its number
+#   wait_window PID [SECONDS [SEARCH...]]  the program's viewable window (xdotool search SEARCH,
+#                                   default --pid PID), given the keyboard focus; sets WID;
+#                                   returns 1 when PID ended first or the bound passed
+#   watch_titles WID FILE           from now on every title the window is given, one line each
+#                                   in FILE (a pass writes one, the same text or not)
+#   passes_shown FILE               how many passes' titles FILE holds (the opening title is none)
+#   wait_passes FILE N [SECONDS]    until FILE holds N passes' titles
+#   wait_stable WID [SECONDS]       until the window shows more than one colour and two captures
+#                                   50 ms apart are the same (a pass's meter has finished)
+#
+# Every wait has a bound and waits on what the check watches, never on a fixed time.
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
+need_tools() {
+  local entry tool
+  for entry in "$@"; do
+    tool=${entry%%:*}
+    command -v "$tool" > /dev/null && continue
+    if [ "$tool" != "$entry" ]; then
+      skip "$tool is not installed (Debian package ${entry#*:}; scripts/install-deps.sh installs it)"
+    fi
+    skip "$tool is not installed"
+  done
+}
+
+private_mount_namespace() {
+  [ -n "${VOLGAUGE_PRIVATE_MOUNTS:-}" ] && return 0
+  command -v unshare > /dev/null || return 1
+  unshare --mount --propagation private true 2> /dev/null || return 1
+  VOLGAUGE_PRIVATE_MOUNTS=1 exec unshare --mount --propagation private "$0" "$@"
+}
+
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local now deadline
+  deadline=$(( ${EPOCHREALTIME/./} + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000000 }') ))
+  until "$@"; do
+    now=${EPOCHREALTIME/./}
+    if (( now >= deadline )); then
+      echo "timed out after $seconds s waiting for $what" >&2
+      return 1
+    fi
+    sleep 0.02
+  done
+}
+
+process_ended() {
+  local state=""
+  [ -r "/proc/$1/stat" ] || return 0
+  # The name in the second field may hold blanks: the state follows its closing bracket.
+  state=$(sed -n 's/.*) \([A-Z]\) .*/\1/p' "/proc/$1/stat" 2> /dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+wait_exit() {
+  wait_until "${2:-10}" "process $1 to end" process_ended "$1"
+}
+
+xvfb_takes_clients() {
+  [ -s "$1" ] || return 1
+  export DISPLAY=":$(head -1 "$1")"
+  xdotool getdisplaygeometry > /dev/null 2>&1
+}
+start_private_xvfb() {
+  local file=${2:-}
+  [ -n "$file" ] || file=$(mktemp)
+  rm -f "$file"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$file" > "${XVFB_LOG:-/dev/null}" 2>&1 &
+  XVFB=$!
+  wait_until 5 "Xvfb to take clients" xvfb_takes_clients "$file"
+}
+
+stop_private_xvfb() {
+  [ -n "${XVFB:-}" ] && kill -CONT "$XVFB" 2> /dev/null && kill "$XVFB" 2> /dev/null &&
+    wait "$XVFB" 2> /dev/null
+  XVFB=""
+}
+
+window_focused() {  # PID SEARCH...
+  process_ended "$1" && return 2
+  shift
+  WID=$(xdotool search --onlyvisible "$@" 2> /dev/null | tail -1)
+  [ -n "$WID" ] || return 1
+  [ "$(xdotool getwindowfocus 2> /dev/null)" = "$WID" ] && return 0
+  xdotool windowfocus "$WID" 2> /dev/null  # no window manager: focus it ourselves
+  return 1
+}
+wait_window() {
+  local pid=$1 seconds=${2:-10}
+  shift $(($# < 2 ? $# : 2))
+  [ $# -gt 0 ] || set -- --pid "$pid"
+  WID=""
+  wait_until "$seconds" "a window of process $pid" window_focused_or_gone "$pid" "$@" &&
+    ! process_ended "$pid" && [ -n "$WID" ]
+}
+window_focused_or_gone() {
+  window_focused "$@"
+  [ $? -ne 1 ]
+}
+
+watch_titles() {
+  : > "$2"
+  xprop -spy -id "$1" WM_NAME > "$2" 2> /dev/null &
+  TITLE_WATCH=$!
+}
+
+# Both desktop machines open their window as "VolGauge" and name each pass in the title; a
+# start on a missing disk gives "VolGauge" too, so watch the titles before it can be shown.
+passes_shown() {
+  local lines first
+  lines=$(grep -c . "$1" 2> /dev/null)
+  first=$(head -1 "$1" 2> /dev/null)
+  [[ $first == *' = "VolGauge"' ]] && lines=$((lines - 1))
+  echo $((lines < 0 ? 0 : lines))
+}
+passes_at_least() { [ "$(passes_shown "$1")" -ge "$2" ]; }
+wait_passes() {
+  wait_until "${3:-10}" "pass $2 on screen" passes_at_least "$1" "$2"
+}
+
+window_stable() {
+  local now colours
+  now=$(import -window "$1" rgb:- 2> /dev/null | md5sum)
+  colours=$(import -window "$1" -format %k info: 2> /dev/null)
+  if [ "$now" = "${STABLE_BEFORE:-}" ] && [ "${colours:-1}" -gt 1 ]; then return 0; fi
+  STABLE_BEFORE=$now
+  sleep 0.05
+  return 1
+}
+wait_stable() {
+  STABLE_BEFORE=""
+  wait_until "${2:-10}" "a still picture in window $1" window_stable "$1"
+}
