@@ -12,7 +12,7 @@ VOLGAUGE=$(realpath "$1")
 SIM=$(realpath "$2")
 OUT=$(realpath -m "$3")
 CHECK="$(cd "$(dirname "$0")" && pwd)/check.py"
-need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils import:imagemagick python3:python3 \
+need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3 \
   mkfs.ext4:e2fsprogs losetup:mount
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0

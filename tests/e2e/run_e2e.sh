@@ -8,7 +8,7 @@ set -uo pipefail
 . "$(dirname "$0")/../lib/checks.sh"
 # Its tmpfs drives are seen by nothing else and go with it.
 private_mount_namespace "$@"
-need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils import:imagemagick python3:python3
+need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3
 VOLGAUGE=$(realpath "$1")
 SIM=$(realpath "$2")
 export CLOSE_TOOL

@@ -17,7 +17,7 @@ OUT=$(realpath -m "$4")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
 [ -c /dev/fuse ] || skip "no /dev/fuse on this machine"
-need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils import:imagemagick python3:python3 \
+need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3 \
   fusermount3:fuse3
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0

@@ -19,8 +19,9 @@
 #   wait_window PID [SECONDS [SEARCH...]]  the program's viewable window (xdotool search SEARCH,
 #                                   default --pid PID), given the keyboard focus; sets WID;
 #                                   returns 1 when PID ended first or the bound passed
-#   watch_titles WID FILE           from now on every title the window is given, one line each
-#                                   in FILE (a pass writes one, the same text or not)
+#   watch_titles WID FILE           the window's title now and every title it is given from now
+#                                   on, one line each in FILE (a pass writes one, the same text
+#                                   or not); sets TITLE_WATCH
 #   passes_shown FILE               how many passes' titles FILE holds (the opening title is none)
 #   wait_passes FILE N [SECONDS]    until FILE holds N passes' titles
 #   wait_stable WID [SECONDS]       until the window shows more than one colour and two captures
@@ -121,9 +122,14 @@ window_focused_or_gone() {
   [ $? -ne 1 ]
 }
 
+# The watcher is tests/e2e/window_titles.cpp, named by VOLGAUGE_WINDOW_TITLES (ctest sets it).
 watch_titles() {
   : > "$2"
-  xprop -spy -id "$1" WM_NAME > "$2" 2> /dev/null &
+  if [ ! -x "${VOLGAUGE_WINDOW_TITLES:-}" ]; then
+    echo "VOLGAUGE_WINDOW_TITLES does not name the window_titles tool of the build" >&2
+    return 1
+  fi
+  "$VOLGAUGE_WINDOW_TITLES" "$1" > "$2" 2>&1 &
   TITLE_WATCH=$!
 }
 
@@ -133,7 +139,7 @@ passes_shown() {
   local lines first
   lines=$(grep -c . "$1" 2> /dev/null)
   first=$(head -1 "$1" 2> /dev/null)
-  [[ $first == *' = "VolGauge"' ]] && lines=$((lines - 1))
+  [ "$first" = VolGauge ] && lines=$((lines - 1))
   echo $((lines < 0 ? 0 : lines))
 }
 passes_at_least() { [ "$(passes_shown "$1")" -ge "$2" ]; }
