@@ -6,8 +6,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/speaker_schedule.h"
 #include "platform/linux/quiet_stderr.h"
 
@@ -49,7 +51,18 @@ struct Speaker::State {
   }
 
   SDL_AudioDeviceID OpenDevice() {
-    QuietStandardError quiet;
+    std::string why;
+    const SDL_AudioDeviceID opened = [&]() -> SDL_AudioDeviceID {
+      QuietStandardError quiet;
+      const SDL_AudioDeviceID device = TryOpenDevice();
+      if (device == 0) why = SDL_GetError();
+      return device;
+    }();
+    if (opened == 0) desktop::DebugReport("audio start failed", why);
+    return opened;
+  }
+
+  SDL_AudioDeviceID TryOpenDevice() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = RateHz;

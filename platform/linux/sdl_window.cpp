@@ -8,6 +8,7 @@
 
 #include "platform/graphics/palette.h"
 #include "platform/linux/key_table.h"
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
 #include "platform/linux/quiet_stderr.h"
 #include "platform/linux/window_icon.h"
@@ -40,18 +41,32 @@ bool Window::StartVideo(void (*display_lost)()) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL: fast start, little memory
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
-  WakeEventType();
-  QuietStandardError quiet;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked != nullptr && *asked != '\0') return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const std::string name = SDL_GetVideoDriver(i);
-    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    desktop::DebugReport("video start failed", std::string("SDL events: ") + SDL_GetError());
+    return false;
   }
-  return false;
+  WakeEventType();
+  std::string why;  // each driver tried and SDL's answer
+  const bool started = [&] {
+    QuietStandardError quiet;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      why = std::string("SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
+      return false;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const std::string name = SDL_GetVideoDriver(i);
+      if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      why += (why.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+    }
+    if (why.empty()) why = "SDL has no video driver";
+    return false;
+  }();
+  if (!started) desktop::DebugReport("video start failed", why);
+  return started;
 }
 
 void Window::Wake() {
@@ -76,7 +91,10 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (s.window == nullptr) return false;
+  if (s.window == nullptr) {
+    desktop::DebugReport("window failed", SDL_GetError());
+    return false;
+  }
   WatchX11Window(s.window);
   GiveWindowOurIcon(s.window);
   // A scaled desktop (Wayland) counts the window in points: size it anew in pixels.

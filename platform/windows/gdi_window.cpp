@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/key_codes.h"
 #include "platform/desktop/picture.h"
 #include "platform/graphics/palette.h"
+#include "platform/windows/error_text.h"
 #include "platform/windows/wide_text.h"
 
 namespace windows {
@@ -253,7 +255,11 @@ bool Window::StartVideo() {
   window_class.hIconSm = static_cast<HICON>(LoadImageW(window_class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   window_class.lpszClassName = ClassName;
-  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  if (RegisterClassExW(&window_class) != 0) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_CLASS_ALREADY_EXISTS) return true;
+  desktop::DebugReport("video start failed", "RegisterClassExW: " + ErrorText(error));
+  return false;
 }
 
 void Window::Wake() {
@@ -291,7 +297,10 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
                            usable.left + std::max(0L, (usable.right - usable.left - frame_w) / 2),
                            usable.top + std::max(0L, (usable.bottom - usable.top - frame_h) / 2),
                            frame_w, frame_h, nullptr, nullptr, GetModuleHandleW(nullptr), &s);
-  if (s.hwnd == nullptr) return false;
+  if (s.hwnd == nullptr) {
+    desktop::DebugReport("window failed", "CreateWindowExW: " + ErrorText(GetLastError()));
+    return false;
+  }
   ShowWindow(s.hwnd, SW_SHOW);
   SetForegroundWindow(s.hwnd);
   Present();

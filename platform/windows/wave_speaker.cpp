@@ -7,10 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/speaker_schedule.h"
+#include "platform/windows/error_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace windows {
 
@@ -92,10 +96,18 @@ void Speaker::Open(double /*machine_ms_now*/) {  // the first change lays the cl
   format.nBlockAlign = 2;
   format.nAvgBytesPerSec = RateHz * 2;
   s.buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (s.buffer_done == nullptr) return;
-  if (waveOutOpen(&s.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(s.buffer_done), 0,
-                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+  if (s.buffer_done == nullptr) {
+    desktop::DebugReport("audio start failed", "CreateEventW: " + ErrorText(GetLastError()));
+    return;
+  }
+  const MMRESULT opened = waveOutOpen(&s.device, WAVE_MAPPER, &format,
+                                      reinterpret_cast<DWORD_PTR>(s.buffer_done), 0, CALLBACK_EVENT);
+  if (opened != MMSYSERR_NOERROR) {
     s.device = nullptr;  // no audio device: silent
+    wchar_t text[MAXERRORLENGTH] = {};
+    waveOutGetErrorTextW(opened, text, MAXERRORLENGTH);
+    desktop::DebugReport("audio start failed", "waveOutOpen: error " + std::to_string(opened) + " (" +
+                                                   Narrow(text, CP_UTF8) + ")");
     return;
   }
   for (int i = 0; i < Buffers; ++i) {
