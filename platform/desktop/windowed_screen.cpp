@@ -92,8 +92,8 @@ void WindowedScreen::Delay(uint16_t ms) {
 }
 
 void WindowedScreen::End() {
-  speaker_.Close(input_.Closed() ? 0 : 1000);
   window_.Close();
+  speaker_.Close(input_.Closed() ? 0 : 1000);
 }
 
 void WindowedScreen::Handle(const std::vector<WindowEvent>& events) {

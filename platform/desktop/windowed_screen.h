@@ -60,7 +60,8 @@ class WindowedScreen {
   void SpeakerOff();
   void Delay(uint16_t ms);
 
-  // Before the program ends: what is still to sound is heard, unless the window was closed.
+  // Before the program ends: the window goes at once, then what is still to
+  // sound is heard, unless the window was closed.
   void End();
 
  private:

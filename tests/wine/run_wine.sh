@@ -158,6 +158,43 @@ expect_exit "Ctrl+Break" 255 $?
 run close "stable $WAIT close" d
 expect_exit "window close" 0 $?
 
+echo "== the window goes at once after Esc or a close; 300 keys typed ahead and Esc end within a few passes"
+# With no window manager Wine holds a managed window's withdrawal back for 2 s, waiting for one to
+# answer; there is none on this server, so Wine is told to keep its windows to itself for these runs.
+"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f > /dev/null 2>&1
+# Esc is read once the pass has ended (the meter has finished); a close is taken at once.
+gone_within() {  # NAME LIMIT-MS: the window was no longer on screen LIMIT-MS after the key
+  local ms
+  ms=$(cat "$OUT/$1/gone.txt" 2>/dev/null)
+  [ -n "$ms" ] && [ "$ms" != never ] && [ "$ms" -le "$2" ] &&
+    echo "ok: $1: the window went $ms ms after the key" ||
+    fail "$1: the window went ${ms:-never} ms after the key (at most $2)"
+}
+# With a sound device open, whose last buffers the end lets play out.
+with_sound() {  # NAME COMMAND...: the command with Wine's ALSA driver writing to NAME/audio.raw
+  mkdir -p "$OUT/$1"
+  printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n' "$OUT/$1/audio.raw" \
+    > "$ROOT/home/.asoundrc"
+  shift
+  HOME="$ROOT/home" WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv,wineoss.drv=d" "$@"
+}
+with_sound gone-esc run gone-esc "pass Escape gone:gone" d
+expect_exit "Esc" 0 $?
+gone_within gone-esc 100
+run gone-close "pass close gone:gone" d
+expect_exit "close" 0 $?
+gone_within gone-close 100
+# G: is a letter whose folder is gone: each of its passes beeps, and the beeps are counted.
+with_sound flood run flood "pass flood:300:g since:typing Escape gone:gone" d
+expect_exit "300 keys and Esc" 0 $?
+heard=$(python3 "$CHECK" beeps "$OUT/flood/audio.raw")
+# While the keys were typed the program could read one key a beep (100 ms).
+limit=$((15 + 1 + $(cat "$OUT/flood/typing.txt") / 100))
+[ "$heard" -ge 1 ] && [ "$heard" -le "$limit" ] &&
+  echo "ok: 300 keys typed ahead in $(cat "$OUT/flood/typing.txt") ms, then Esc: $heard passes (at most $limit)" ||
+  fail "300 keys typed ahead and Esc: $heard passes, at most $limit"
+"$WINE" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f > /dev/null 2>&1
+
 echo "== each adapter's own mode and colours"
 for adapter in ega herc; do
   sim "$adapter" "Esc" --adapter "$adapter" -- d
