@@ -1,6 +1,7 @@
 // volgauge: the program in a window on the desktop, on the real drives.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/linux/linux_machine.h"
 #include "platform/linux/session_bus.h"
 #include "platform/linux/settings.h"
+#include "platform/linux/sound_server.h"
 
 namespace {
 
@@ -114,5 +116,9 @@ int main(int argc, char** argv) {
   if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
+  if (const auto server = linux_machine::QuietSoundServer(Environment("PULSE_SERVER"),
+                                                          Environment("PULSE_RUNTIME_PATH"),
+                                                          Environment("XDG_RUNTIME_DIR"), getuid()))
+    setenv("PULSE_SERVER", server->c_str(), 1);
   VolGaugeMain();
 }
