@@ -16,7 +16,7 @@ stage=$(dirname "$zip")/dos-release
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$com" "$stage/VOLGAUGE.COM"
-"$source/packaging/crlf.sh" "$source/packaging/VOLGAUGE.DOC" "$stage/VOLGAUGE.DOC"
+"$source/packaging/crlf.sh" "$source/packaging/dos/VOLGAUGE.DOC" "$stage/VOLGAUGE.DOC"
 "$source/packaging/crlf.sh" "$source/LICENSE" "$stage/LICENSE.TXT"
 "$source/packaging/crlf.sh" "$source/packaging/dos/README.TXT" "$stage/README.TXT"
 "$source/packaging/make-zip.sh" "$zip" "$stage" "$release_date"

@@ -21,7 +21,7 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/volgauge.rc APPEND PROPERTY OBJE
 target_link_options(VOLGAUGE PRIVATE -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va
                     -Wl,--no-insert-timestamp)
 
-configure_file(${PROJECT_SOURCE_DIR}/packaging/VOLGAUGE.DOC ${CMAKE_CURRENT_BINARY_DIR}/VOLGAUGE.DOC COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/VOLGAUGE.DOC ${CMAKE_CURRENT_BINARY_DIR}/VOLGAUGE.DOC COPYONLY)
 
 # The download: the stripped VOLGAUGE.EXE (its debug information in VOLGAUGE.EXE.debug
 # beside the zip), VOLGAUGE.DOC, LICENSE.TXT and README.TXT with Windows' line ends.
@@ -31,7 +31,7 @@ add_custom_command(
   COMMAND ${VOLGAUGE_WINDOWS_PACKAGING}/make-windows-zip.sh ${CMAKE_OBJCOPY} ${CMAKE_STRIP}
           $<TARGET_FILE:VOLGAUGE> ${PROJECT_SOURCE_DIR} ${VOLGAUGE_RELEASE_DATE}
           ${CMAKE_BINARY_DIR}/${zip_name}
-  DEPENDS VOLGAUGE ${PROJECT_SOURCE_DIR}/packaging/VOLGAUGE.DOC ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS VOLGAUGE ${PROJECT_SOURCE_DIR}/packaging/windows/VOLGAUGE.DOC ${PROJECT_SOURCE_DIR}/LICENSE
           ${VOLGAUGE_WINDOWS_PACKAGING}/README.TXT ${VOLGAUGE_WINDOWS_PACKAGING}/make-windows-zip.sh
           ${PROJECT_SOURCE_DIR}/packaging/make-zip.sh ${PROJECT_SOURCE_DIR}/packaging/crlf.sh
   VERBATIM)
