@@ -6,7 +6,7 @@
 // usage: node run_web.mjs PAGE VOLGAUGE-SIM OUT-DIR [chromium|firefox] [GROUP...]
 // Exit status: 0 all passed, 1 a check failed, 77 the browser cannot run here.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -244,6 +244,59 @@ await group("input", async () => {
     sameScreen("F1 is a key without a character", await pageScreen(page), typed.screens[4]);
     await page.close();
   }
+});
+
+// ---- The speaker: its events against the sim's timeline, and what they
+// sound like (rendered by the page's own Web Audio schedule) through the
+// analysis the Linux checks use: a fill's clicks against the drawing's cost,
+// and the missing-disk beep.
+const soundCheck = join(here, "..", "e2e", "check.py");
+const speakerEvents = (lines) => lines.filter((l) => l.startsWith("sound on ") || l === "sound off")
+  .map((l) => (l === "sound off" ? 0 : Number(l.split(" ")[3])));
+async function heard(page, events, name) {
+  const seconds = (events[events.length - 1][0] - events[0][0]) / 1000 + 0.2;
+  const packed = await page.evaluate(async (events, seconds) => {
+    const samples = await volgauge.renderSound(events, seconds, 44100);
+    const pcm = new Int16Array(samples.length);
+    for (let i = 0; i < samples.length; ++i) pcm[i] = Math.round(samples[i] * 32767);
+    const bytes = new Uint8Array(pcm.buffer);
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, events, seconds);
+  const file = join(outDir, `${name}.raw`);
+  writeFileSync(file, Buffer.from(packed, "base64"));
+  return file;
+}
+function analysed(name, args) {
+  const run = spawnSync("python3", [soundCheck, ...args], { encoding: "utf8" });
+  check(name, run.status === 0, (run.stdout + run.stderr).trim().split("\n").pop());
+}
+await group("sound", async () => {
+  const pairs = [["adapter", "vga"], ...samplePc];
+  const expected = simScreens(pairs, "c a Esc", "sound");
+  // What C:'s pass drew (the start screen fills the meter too), as a draw log.
+  const drawLog = join(outDir, "sound-draw.txt");
+  const timeline = expected.timeline;
+  writeFileSync(drawLog, timeline.slice(timeline.indexOf("key read 1"), timeline.indexOf("key read 2"))
+    .filter((l) => l.startsWith("draw ")).map((l) => l.slice(5) + "\n").join(""));
+  const page = await open(query(pairs));
+  const passEvents = [];
+  await waitForKeyRead(page, 1);
+  for (const [n, key] of [[2, "c"], [3, "a"]]) {
+    const before = await page.evaluate(() => volgauge.soundEvents.length);
+    await press(page, key);
+    await waitForKeyRead(page, n);
+    passEvents.push(await page.evaluate((from) => volgauge.soundEvents.slice(from), before));
+  }
+  const atRead3 = expected.timeline.indexOf("key read 3");
+  const simEvents = speakerEvents(expected.timeline.slice(0, atRead3));
+  const pageEvents = (await page.evaluate(() => volgauge.soundEvents)).map(([, divisor]) => divisor);
+  check("the speaker's events are the sim's", pageEvents.join(" ") === simEvents.join(" "),
+    `${pageEvents.length} events beside the sim's ${simEvents.length}`);
+  analysed("a fill's clicks keep the drawing's pace", ["fills", await heard(page, passEvents[0], "sound-fill"), drawLog]);
+  analysed("the missing-disk beep", ["beep", await heard(page, passEvents[1], "sound-beep")]);
+  await page.close();
 });
 
 // ---- Addresses the runner refuses are refused the same way, nothing drawn.
