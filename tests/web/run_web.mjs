@@ -56,21 +56,22 @@ function sim(args) {
   const run = spawnSync(simPath, args, { encoding: "latin1" });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
-// The address's words as the sim's command line.
-function simArguments(pairs) {
+// The address's words as the sim's command line, `more` options added before
+// the program's parameters.
+function simArguments(pairs, more = []) {
   const options = [], program = [];
   for (const [name, value] of pairs) {
     if (name === "arg") program.push(value);
     else options.push("--" + name, value);
   }
-  return program.length > 0 ? [...options, "--", ...program] : options;
+  return program.length > 0 ? [...options, ...more, "--", ...program] : [...options, ...more];
 }
 const query = (pairs) => "?" + pairs.map(([n, v]) => `${encodeURIComponent(n)}=${encodeURIComponent(v)}`).join("&");
 // The screens the sim shows for `pairs` and `keys` (its --keys tokens).
 function simScreens(pairs, keys, name) {
   const prefix = join(outDir, name);
-  const run = sim([...simArguments(pairs), "--keys", keys, "--screens", prefix,
-    "--timeline", prefix + "-timeline.txt"]);
+  const run = sim(simArguments(pairs, ["--keys", keys, "--screens", prefix,
+    "--timeline", prefix + "-timeline.txt"]));
   const screens = [];
   for (let n = 1; existsSync(`${prefix}-${n}.png`); ++n) screens.push(readPalettePng(`${prefix}-${n}.png`));
   ++simRuns;
@@ -211,7 +212,7 @@ await group("input", async () => {
     await page.close();
   }
   {
-    const breakRun = sim([...simArguments(pairs), "--keys", "c Break"]);
+    const breakRun = sim(simArguments(pairs, ["--keys", "c Break"]));
     const page = await open(query(pairs));
     await waitForKeyRead(page, 1);
     await press(page, "c");
@@ -299,6 +300,37 @@ await group("sound", async () => {
   await page.close();
 });
 
+// ---- Addresses with every word the runner takes: each screen, the console
+// text and the exit code are the sim's for the same keys.
+await group("addresses", async () => {
+  const cases = [
+    [[["cwd", "D:\\UTIL"], ["drive", "D=1000,250"], ["dir", "D:\\UTIL\\BIN"], ["file", "D:\\UTIL\\VOLGAUGE.DOC"],
+      ["env", "PATH=D:\\UTIL"], ["drive", "c=42991616,12156928/42991616,2000000"]], "d c c Esc"],
+    [[["drive", "C=1000,500"], ["arg", "D:\\UTIL"], ["arg", "extra words"]], "c Esc"],
+    [[["drive", "C=1000,500"], ["drive", "D=2000,100"], ["unplug", "D=2"]], "d d c Esc"],
+    [[["adapter", "egamono"], ["equipment", "65"], ["drive", "B=notready"], ["env", "NAME=\u00fc"]], "b Esc"],
+  ];
+  for (const [n, [pairs, keys]] of cases.entries()) {
+    const expected = simScreens(pairs, keys, `address-${n + 1}`);
+    const page = await open(query(pairs));
+    const typed = keys.split(" ");
+    for (let read = 1; read <= typed.length; ++read) {
+      const state = await waitForKeyRead(page, read);
+      if (state !== "waiting") {
+        check(`address ${n + 1}: key read ${read}`, false, `the page is ${state}`);
+        break;
+      }
+      sameScreen(`address ${n + 1}: screen ${read}`, await pageScreen(page), expected.screens[read - 1]);
+      await press(page, typed[read - 1] === "Esc" ? "Escape" : typed[read - 1]);
+    }
+    await waitForState(page, "ended");
+    const ending = await page.evaluate(() => ({ code: volgauge.exitCode, console: volgauge.console }));
+    check(`address ${n + 1}: the sim's exit code`, ending.code === expected.status, `${ending.code} beside ${expected.status}`);
+    check(`address ${n + 1}: the sim's console text`, ending.console === expected.stdout, JSON.stringify([ending.console, expected.stdout]));
+    await page.close();
+  }
+});
+
 // ---- Addresses the runner refuses are refused the same way, nothing drawn.
 await group("refused", async () => {
   const cases = [
@@ -311,7 +343,7 @@ await group("refused", async () => {
     [["env", "=x"]],
   ];
   for (const pairs of cases) {
-    const run = sim([...simArguments(pairs), "--keys", "Esc"]);
+    const run = sim(simArguments(pairs, ["--keys", "Esc"]));
     const message = run.stderr.trim().replace(/^volgauge-sim: /, "").replace(/ \(volgauge-sim --help tells the options\)$/, "");
     const page = await open(query(pairs));
     await waitForState(page, "refused");
