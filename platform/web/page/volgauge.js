@@ -22,7 +22,12 @@
   const observed = {
     state: "loading", keyRead: 0, passes: 0, title: "", soundEvents: [], exitCode: null,
     console: "", storageLine: "", canvas,
+    // performance.now() of the last key, and of the frames that showed each
+    // complete screen and each pass's figures, by the key read before them.
+    keyAt: 0, readyAt: [], shownAt: [],
   };
+  const atNextFrame = (list, index) =>
+    requestAnimationFrame(() => { list[index] = performance.now(); });
   window.volgauge = observed;
   const setState = (state) => {
     observed.state = state;
@@ -186,6 +191,7 @@
         wait_input: (keyRead) => this.suspend(() => {
           observed.keyRead = keyRead;
           setState("waiting");
+          atNextFrame(observed.readyAt, keyRead);
           return new Promise((resolve) => { this.wake = resolve; });
         }),
         sleep_ms: (ms) => this.suspend(() => new Promise((resolve) => setTimeout(resolve, ms))),
@@ -219,6 +225,7 @@
           said.textContent = title;
           observed.title = title;
           ++observed.passes;
+          atNextFrame(observed.shownAt, observed.keyRead);
         },
         exit: (code) => { throw new ProgramEnd(code); },
       };
@@ -227,6 +234,7 @@
       // The C++ objects that are not constant from the start.
       this.x.__wasm_call_ctors();
       this.saveArea = this.x.save_area();
+      observed.moduleMemory = this.memory().buffer.byteLength;
       this.configure();
       setState("running");
       this.loop();
@@ -351,6 +359,7 @@
   const PassedOn = new Set(["F5", "F11", "F12"]);
   window.addEventListener("keydown", (event) => {
     if (program === null || event.isComposing) return;
+    observed.keyAt = event.timeStamp;
     speaker.unlock();
     if (program.key(event) && !PassedOn.has(event.code)) event.preventDefault();
   });
@@ -369,6 +378,8 @@
     observed.console = "";
     observed.exitCode = null;
     observed.keyRead = 0;
+    observed.readyAt = [];
+    observed.shownAt = [];
     ended.hidden = true;
     program = new Program(startConfig);
     await program.start();
