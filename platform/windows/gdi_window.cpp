@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "platform/desktop/debug_report.h"
-#include "platform/desktop/key_codes.h"
 #include "platform/desktop/picture.h"
 #include "platform/graphics/palette.h"
 #include "platform/windows/error_text.h"
+#include "platform/windows/key_translation.h"
 #include "platform/windows/wide_text.h"
 
 namespace windows {
@@ -20,65 +20,6 @@ namespace {
 constexpr wchar_t ClassName[] = L"VolGaugeWindow";
 constexpr UINT WakeMessage = WM_APP + 1;
 DWORD program_thread = 0;
-
-using hosted::KeyName;
-
-KeyName Offset(KeyName first, int by) { return static_cast<KeyName>(static_cast<int>(first) + by); }
-
-// Windows' virtual keys by the shared names of the keys. The keypad's movement
-// keys come without the extended flag, the grey ones with it.
-KeyName NameOf(WPARAM vk, LPARAM flags) {
-  const bool extended = (flags >> 24) & 1;
-  if (vk >= 'A' && vk <= 'Z') {
-    // The position, not the layout's letter: from the key's own scan code.
-    const UINT scan = (flags >> 16) & 0xFF;
-    for (int letter = 0; letter < 26; ++letter)
-      if (hosted::PcScanCode(hosted::LetterKey(letter)) == scan) return hosted::LetterKey(letter);
-    return hosted::LetterKey(static_cast<int>(vk - 'A'));
-  }
-  if (vk >= '1' && vk <= '9') return Offset(KeyName::Digit1, static_cast<int>(vk - '1'));
-  if (vk == '0') return KeyName::Digit0;
-  if (vk >= VK_F1 && vk <= VK_F12) return Offset(KeyName::F1, static_cast<int>(vk - VK_F1));
-  if (vk >= VK_NUMPAD1 && vk <= VK_NUMPAD9) return Offset(KeyName::Keypad1, static_cast<int>(vk - VK_NUMPAD1));
-  switch (vk) {
-    case VK_NUMPAD0: return KeyName::Keypad0;
-    case VK_DECIMAL: return KeyName::KeypadPeriod;
-    case VK_ESCAPE: return KeyName::Escape;
-    case VK_BACK: return KeyName::Backspace;
-    case VK_TAB: return KeyName::Tab;
-    case VK_RETURN: return extended ? KeyName::KeypadEnter : KeyName::Return;
-    case VK_SPACE: return KeyName::Space;
-    case VK_MULTIPLY: return KeyName::KeypadMultiply;
-    case VK_SUBTRACT: return KeyName::KeypadMinus;
-    case VK_ADD: return KeyName::KeypadPlus;
-    case VK_DIVIDE: return KeyName::KeypadDivide;
-    case VK_INSERT: return extended ? KeyName::Insert : KeyName::Keypad0;
-    case VK_DELETE: return extended ? KeyName::Delete : KeyName::KeypadPeriod;
-    case VK_HOME: return extended ? KeyName::Home : KeyName::Keypad7;
-    case VK_END: return extended ? KeyName::End : KeyName::Keypad1;
-    case VK_PRIOR: return extended ? KeyName::PageUp : KeyName::Keypad9;
-    case VK_NEXT: return extended ? KeyName::PageDown : KeyName::Keypad3;
-    case VK_UP: return extended ? KeyName::Up : KeyName::Keypad8;
-    case VK_DOWN: return extended ? KeyName::Down : KeyName::Keypad2;
-    case VK_LEFT: return extended ? KeyName::Left : KeyName::Keypad4;
-    case VK_RIGHT: return extended ? KeyName::Right : KeyName::Keypad6;
-    case VK_CLEAR: return KeyName::Keypad5;
-    default: return KeyName::Other;
-  }
-}
-
-bool Down(int vk) { return GetKeyState(vk) < 0; }
-
-desktop::Modifiers HeldModifiers() {
-  desktop::Modifiers held;
-  // AltGr arrives as right Alt with a left Ctrl of Windows' making: it types characters.
-  const bool alt_gr = Down(VK_RMENU);
-  held.ctrl = Down(VK_CONTROL) && !alt_gr;
-  held.shift = Down(VK_SHIFT);
-  held.alt = Down(VK_LMENU) && !alt_gr;
-  held.num_lock = GetKeyState(VK_NUMLOCK) & 1;
-  return held;
-}
 
 }  // namespace
 
@@ -155,23 +96,23 @@ struct Window::State {
 
   // A key that goes down. true: taken here.
   bool KeyDown(WPARAM vk, LPARAM flags) {
-    const bool alt_flag = (flags >> 29) & 1;
-    if (vk == VK_RETURN && alt_flag) {
-      DropCharacters();
-      ToggleFullScreen();
-      return true;
-    }
-    if (vk == VK_F4 && alt_flag) return false;  // Windows closes the window
-    if (vk == VK_CANCEL || (vk == VK_PAUSE && Down(VK_CONTROL))) {
-      DropCharacters();  // Ctrl+Break also types the character 3
-      Emit({WindowEvent::Break, {}, 0, 0});
-      return true;
-    }
-    const int letter = vk >= 'A' && vk <= 'Z' ? static_cast<int>(vk - 'A') : -1;
-    if (auto key = desktop::KeyWithoutText(NameOf(vk, flags), letter, HeldModifiers())) {
-      DropCharacters();
-      Emit({WindowEvent::Key, *key, 0, 0, Repeat(flags)});
-      return true;
+    const KeyDownMeaning meaning = MeaningOfKeyDown(vk, flags, HeldNow());
+    switch (meaning.kind) {
+      case KeyDownMeaning::FullScreen:
+        DropCharacters();
+        ToggleFullScreen();
+        return true;
+      case KeyDownMeaning::Break:
+        DropCharacters();  // Ctrl+Break also types the character 3
+        Emit({WindowEvent::Break, {}, 0, 0});
+        return true;
+      case KeyDownMeaning::Key:
+        DropCharacters();
+        Emit({WindowEvent::Key, meaning.key, 0, 0, meaning.repeat});
+        return true;
+      case KeyDownMeaning::WindowsOwn:
+      case KeyDownMeaning::Unknown:
+        return false;
     }
     return false;
   }
