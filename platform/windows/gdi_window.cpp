@@ -1,16 +1,15 @@
+// The window's life: its class, opening and closing, the message loop.
 #include "platform/windows/gdi_window.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
 #include "platform/graphics/palette.h"
 #include "platform/windows/error_text.h"
-#include "platform/windows/key_translation.h"
+#include "platform/windows/gdi_window_state.h"
 #include "platform/windows/wide_text.h"
 
 namespace windows {
@@ -22,166 +21,6 @@ constexpr UINT WakeMessage = WM_APP + 1;
 DWORD program_thread = 0;
 
 }  // namespace
-
-struct Window::State {
-  HWND hwnd = nullptr;
-  VideoMode mode;
-  const std::vector<uint8_t>* pixels = nullptr;
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-  } bitmap{};
-  std::vector<uint8_t> picture;  // one window-sized picture, rows padded to 4 bytes
-  bool fullscreen = false;
-  WINDOWPLACEMENT windowed{};
-  LONG_PTR windowed_style = 0;
-  std::vector<WindowEvent>* happened = nullptr;  // while messages are dispatched
-
-  static constexpr uint8_t Margin = 16;  // the palette entry of the black around the picture
-
-  void Emit(const WindowEvent& event) {
-    if (happened != nullptr) happened->push_back(event);
-  }
-
-  // The characters Windows made of a key the program has taken as it is.
-  void DropCharacters() {
-    MSG next;
-    while (PeekMessageW(&next, hwnd, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
-           PeekMessageW(&next, hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
-    }
-  }
-
-  void Paint(HDC dc) {
-    if (pixels == nullptr) return;
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const int w = client.right, h = client.bottom;
-    if (w <= 0 || h <= 0) return;
-    const int stride = (w + 3) & ~3;
-    picture.assign(static_cast<size_t>(stride) * h, Margin);
-    // Nearest pixels as on Linux, then copied 1:1.
-    desktop::ScaleScreen(pixels->data(), mode.width, mode.height, desktop::FitPicture(w, h),
-                         picture.data(), stride, [](uint8_t colour) { return colour; });
-    bitmap.header.biWidth = w;
-    bitmap.header.biHeight = -h;  // top-down rows
-    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, picture.data(), reinterpret_cast<BITMAPINFO*>(&bitmap),
-                  DIB_RGB_COLORS, SRCCOPY);
-  }
-
-  void ToggleFullScreen() {
-    if (!fullscreen) {
-      MONITORINFO monitor{};
-      monitor.cbSize = sizeof(monitor);
-      windowed.length = sizeof(windowed);
-      if (!GetWindowPlacement(hwnd, &windowed) ||
-          !GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor))
-        return;
-      windowed_style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-      SetWindowLongPtrW(hwnd, GWL_STYLE, (windowed_style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
-      const RECT& r = monitor.rcMonitor;
-      SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    } else {
-      SetWindowLongPtrW(hwnd, GWL_STYLE, windowed_style);
-      SetWindowPlacement(hwnd, &windowed);
-      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    }
-    fullscreen = !fullscreen;
-    InvalidateRect(hwnd, nullptr, FALSE);
-  }
-
-  // The key was already down: an auto-repeat (a key's characters carry the same flag).
-  static bool Repeat(LPARAM flags) { return (flags >> 30) & 1; }
-
-  // A key that goes down. true: taken here.
-  bool KeyDown(WPARAM vk, LPARAM flags) {
-    const KeyDownMeaning meaning = MeaningOfKeyDown(vk, flags, HeldNow());
-    switch (meaning.kind) {
-      case KeyDownMeaning::FullScreen:
-        DropCharacters();
-        ToggleFullScreen();
-        return true;
-      case KeyDownMeaning::Break:
-        DropCharacters();  // Ctrl+Break also types the character 3
-        Emit({WindowEvent::Break, {}, 0, 0});
-        return true;
-      case KeyDownMeaning::Key:
-        DropCharacters();
-        Emit({WindowEvent::Key, meaning.key, 0, 0, meaning.repeat});
-        return true;
-      case KeyDownMeaning::WindowsOwn:
-      case KeyDownMeaning::Unknown:
-        return false;
-    }
-    return false;
-  }
-
-  void Click(int x, int y) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    if (const auto at = desktop::ScreenPixelAt(client.right, client.bottom, x, y, mode.width, mode.height))
-      Emit({WindowEvent::Click, {}, at->x, at->y});
-  }
-
-  LRESULT Message(UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-      case WM_CLOSE:
-        Emit({WindowEvent::Close, {}, 0, 0});
-        return 0;
-      case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        Paint(dc);
-        EndPaint(hwnd, &paint);
-        return 0;
-      }
-      case WM_ERASEBKGND:
-        return 1;  // the picture covers the whole client area
-      case WM_SIZE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-      case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-      }
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        if (KeyDown(wparam, lparam)) return 0;
-        break;
-      case WM_CHAR:
-        // Plain ASCII only: the program's font has no other characters.
-        if (wparam >= 32 && wparam < 127)
-          Emit({WindowEvent::Key, {static_cast<uint8_t>(wparam), 0, false}, 0, 0, Repeat(lparam)});
-        return 0;
-      case WM_SYSCHAR:
-        return 0;  // no beep for an Alt key the program does not take
-      case WM_SYSCOMMAND:
-        // Alt alone or F10 would open the window menu and take the next keys.
-        if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
-        break;
-      case WM_LBUTTONDOWN:
-        Click(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-        return 0;
-      default:
-        break;
-    }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-
-  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-      auto* state = static_cast<State*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-      state->hwnd = hwnd;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-    }
-    auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return state != nullptr ? state->Message(message, wparam, lparam)
-                            : DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-};
 
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
