@@ -24,8 +24,6 @@ class SquareWave {
   int64_t Cursor() const { return cursor_; }
   // No change is waiting and the speaker is off.
   bool Idle() const { return events_.empty() && divisor_ == 0; }
-  // The sample after the last change.
-  int64_t LastChange() const { return events_.empty() ? cursor_ : events_.back().sample; }
   int MinPulseSamples() const { return min_pulse_; }
 
   static constexpr double MinPulseMs = 1.0;
