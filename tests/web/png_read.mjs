@@ -1,36 +1,36 @@
-// Reads the sim's screens: 8-bit palette PNGs (no interlace), as RGB triples.
+// Reads PNGs as RGB triples: the sim's screens (8-bit palette) and the
+// browsers' screenshots (8-bit RGB or RGBA), none interlaced.
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
-export function readPalettePng(path) {
-  const data = readFileSync(path);
+function chunks(data, what) {
   let at = 8;
-  let width = 0, height = 0, palette = null;
+  let header = null, palette = null;
   const idat = [];
   while (at < data.length) {
     const length = data.readUInt32BE(at);
     const type = data.toString("latin1", at + 4, at + 8);
     const body = data.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${path}: not an 8-bit palette PNG`);
-    } else if (type === "PLTE") {
-      palette = body;
-    } else if (type === "IDAT") {
-      idat.push(body);
-    }
+    if (type === "IHDR") header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12] };
+    else if (type === "PLTE") palette = body;
+    else if (type === "IDAT") idat.push(body);
     at += 12 + length;
   }
-  const raw = inflateSync(Buffer.concat(idat));
-  const indices = new Uint8Array(width * height);
-  let previous = new Uint8Array(width);
+  if (header === null || header.depth !== 8 || header.interlace !== 0) throw new Error(`${what}: not an 8-bit PNG without interlace`);
+  return { ...header, palette, raw: inflateSync(Buffer.concat(idat)) };
+}
+
+// The filtered rows of `bytes` bytes a pixel, unfiltered.
+function unfilter(raw, width, height, bytes) {
+  const stride = width * bytes;
+  const out = new Uint8Array(stride * height);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    const row = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
-    const out = new Uint8Array(width);
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? out[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    const row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const at = y * stride;
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= bytes ? out[at + x - bytes] : 0, b = y > 0 ? out[at - stride + x] : 0;
+      const c = x >= bytes && y > 0 ? out[at - stride + x - bytes] : 0;
       let predictor = 0;
       if (filter === 1) predictor = a;
       else if (filter === 2) predictor = b;
@@ -39,12 +39,27 @@ export function readPalettePng(path) {
         const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      out[x] = (row[x] + predictor) & 255;
+      out[at + x] = (row[x] + predictor) & 255;
     }
-    indices.set(out, y * width);
-    previous = out;
   }
-  const rgb = new Uint8Array(width * height * 3);
-  for (let i = 0; i < indices.length; ++i) rgb.set(palette.subarray(indices[i] * 3, indices[i] * 3 + 3), i * 3);
-  return { width, height, rgb };
+  return out;
+}
+
+export function readPalettePng(path) {
+  const png = chunks(readFileSync(path), path);
+  if (png.colour !== 3) throw new Error(`${path}: not a palette PNG`);
+  const indices = unfilter(png.raw, png.width, png.height, 1);
+  const rgb = new Uint8Array(png.width * png.height * 3);
+  for (let i = 0; i < indices.length; ++i) rgb.set(png.palette.subarray(indices[i] * 3, indices[i] * 3 + 3), i * 3);
+  return { width: png.width, height: png.height, rgb };
+}
+
+export function readRgbaPng(data) {
+  const png = chunks(data, "screenshot");
+  const bytes = png.colour === 6 ? 4 : png.colour === 2 ? 3 : 0;
+  if (bytes === 0) throw new Error("screenshot: neither RGB nor RGBA");
+  const pixels = unfilter(png.raw, png.width, png.height, bytes);
+  const rgb = new Uint8Array(png.width * png.height * 3);
+  for (let i = 0, j = 0; i < rgb.length; i += 3, j += bytes) rgb.set(pixels.subarray(j, j + 3), i);
+  return { width: png.width, height: png.height, rgb };
 }

@@ -11,7 +11,7 @@ import { createServer } from "node:http";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { readPalettePng } from "./png_read.mjs";
+import { readPalettePng, readRgbaPng } from "./png_read.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pagePath, simPath, outDir, browserName = "chromium", ...groups] = process.argv.slice(2);
@@ -327,6 +327,55 @@ await group("addresses", async () => {
     const ending = await page.evaluate(() => ({ code: volgauge.exitCode, console: volgauge.console }));
     check(`address ${n + 1}: the sim's exit code`, ending.code === expected.status, `${ending.code} beside ${expected.status}`);
     check(`address ${n + 1}: the sim's console text`, ending.console === expected.stdout, JSON.stringify([ending.console, expected.stdout]));
+    await page.close();
+  }
+});
+
+// ---- The picture on the page, in device pixels: the largest whole multiple
+// of the 4:3 picture, centred, every device pixel the nearest screen pixel.
+await group("scaling", async () => {
+  const cases = [
+    ["vga", { width: 1000, height: 800, deviceScaleFactor: 1 }, 1],
+    ["vga", { width: 1400, height: 1100, deviceScaleFactor: 1 }, 2],
+    ["vga", { width: 1000, height: 800, deviceScaleFactor: 2 }, 3],
+    ["ega", { width: 700, height: 560, deviceScaleFactor: 1 }, 1],
+    ["herc", { width: 1000, height: 800, deviceScaleFactor: 2 }, 2],
+  ];
+  for (const [adapter, viewport, multiple] of cases) {
+    const name = `${adapter} at ${viewport.width}x${viewport.height}, ratio ${viewport.deviceScaleFactor}`;
+    const pairs = [["adapter", adapter], ["drive", "C=1000,250"]];
+    const expected = simScreens(pairs, "Esc", `scaling-${adapter}`).screens[0];
+    const page = await open(query(pairs), { viewport });
+    await waitForKeyRead(page, 1);
+    const rect = await page.evaluate(() => {
+      const r = volgauge.canvas.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    const ratio = viewport.deviceScaleFactor;
+    const want = { width: multiple * expected.width, height: (multiple * expected.width * 3) / 4 };
+    const got = { width: rect.width * ratio, height: rect.height * ratio, x: rect.x * ratio, y: rect.y * ratio };
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.01;
+    check(`${name}: ${multiple} times the 4:3 picture on whole device pixels`,
+      whole(got.width) && Math.round(got.width) === want.width && whole(got.height) &&
+      Math.round(got.height) === want.height && whole(got.x) && whole(got.y), JSON.stringify(got));
+    // What the browser shows, device pixel by device pixel.
+    const device = (v) => Math.round(v * ratio) / ratio;
+    const clip = { x: device(rect.x), y: device(rect.y), width: want.width / ratio, height: want.height / ratio };
+    const shot = await page.screenshot({ clip, encoding: "base64", type: "png" });
+    const shown = readRgbaPng(Buffer.from(shot, "base64"));
+    let differing = 0, first = "";
+    for (let y = 0; y < shown.height; ++y) {
+      const sy = Math.floor(((2 * y + 1) * expected.height) / (2 * shown.height));
+      for (let x = 0; x < shown.width; ++x) {
+        const sx = Math.floor(((2 * x + 1) * expected.width) / (2 * shown.width));
+        const a = (y * shown.width + x) * 3, b = (sy * expected.width + sx) * 3;
+        if (shown.rgb[a] !== expected.rgb[b] || shown.rgb[a + 1] !== expected.rgb[b + 1] || shown.rgb[a + 2] !== expected.rgb[b + 2]) {
+          if (++differing === 1) first = `${x},${y}`;
+        }
+      }
+    }
+    check(`${name}: crisp, each device pixel the nearest screen pixel`, differing === 0 && shown.width === want.width,
+      `${shown.width}x${shown.height}, ${differing} pixels differ, the first at ${first}`);
     await page.close();
   }
 });
