@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libpng-dev)
 # The Linux machine and its end-to-end tests.
-packages+=(libsdl2-dev libx11-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
+packages+=(libsdl2-dev libx11-dev libwayland-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -32,6 +32,9 @@ done
 # The check that no command is started runs under strace: best effort, skipped without it.
 trace_missing=()
 dpkg-query -W -f='${Status}' strace 2>/dev/null | grep -q "install ok installed" || trace_missing+=(strace)
+# The Wayland checks run the program under Weston: best effort, skipped without it.
+wayland_missing=()
+dpkg-query -W -f='${Status}' weston 2>/dev/null | grep -q "install ok installed" || wayland_missing+=(weston)
 # VOLGAUGE.EXE and its checks under Wine: best effort, they are skipped without these.
 windows_packages=(g++-mingw-w64-x86-64 wine64)
 windows_missing=()
@@ -56,7 +59,7 @@ install_web_client() {
 }
 [ ${#web_missing[@]} -eq 0 ] && install_web_client
 [ ${#web_missing[@]} -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
-  [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] &&
+  [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] && [ ${#wayland_missing[@]} -eq 0 ] &&
   exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -84,6 +87,10 @@ fi
 if [ ${#trace_missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends strace ||
     echo "note: strace could not be installed; the check that no command is started will be skipped"
+fi
+if [ ${#wayland_missing[@]} -gt 0 ]; then
+  $sudo apt-get install -y -qq --no-install-recommends weston ||
+    echo "note: weston could not be installed; the Wayland checks will be skipped"
 fi
 if [ ${#windows_missing[@]} -gt 0 ]; then
   echo "installing for VOLGAUGE.EXE and its checks under Wine: ${windows_missing[*]}"

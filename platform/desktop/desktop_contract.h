@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/changed_area.h"
 #include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
@@ -22,8 +23,9 @@ class DesktopWindow {
   virtual bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
-  // Draws the screen into the window now.
-  virtual void Present() = 0;
+  // Shows the parts of the screen that changed (in screen pixels) now; the
+  // whole window where it was resized or shown anew.
+  virtual void Present(const std::vector<ScreenRect>& changed) = 0;
   virtual void SetTitle(const std::string& title) = 0;
   // Waits at most `timeout_ms` (-1: until something happens) and returns what
   // happened; repaints, resizing and Alt+Enter are the window's own business.

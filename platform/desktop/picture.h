@@ -18,6 +18,16 @@ inline int NearestSource(int at, int picture_len, int screen_len) {
   return static_cast<int>((2LL * at + 1) * screen_len / (2LL * picture_len));
 }
 
+// The first picture pixel (0 .. picture_len) that shows screen pixel `at` or a
+// later one: the picture pixels showing screen pixels a .. b-1 are
+// FirstShowing(a) .. FirstShowing(b)-1.
+inline int FirstShowing(int at, int picture_len, int screen_len) {
+  const long long wanted = 2LL * picture_len * at - screen_len;
+  if (wanted <= 0) return 0;
+  const long long first = (wanted + 2LL * screen_len - 1) / (2LL * screen_len);
+  return static_cast<int>(first < picture_len ? first : picture_len);
+}
+
 // Draws the screen (`screen_w` by `screen_h` colour numbers, 0 to 15) into the
 // rectangle `fit` of a target `pitch` pixels wide, each pixel `colour(number)`
 // of the nearest screen pixel. The target outside `fit` is left as it is.

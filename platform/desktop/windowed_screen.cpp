@@ -20,14 +20,12 @@ void WindowedScreen::NoteEndRequest() {
   window_.Wake();
 }
 
-void WindowedScreen::Start() {
-  clock.Resync();
-  speaker_.Open(clock.NowMs());
-}
+void WindowedScreen::Start() { speaker_.Open(clock.NowMs()); }
 
 bool WindowedScreen::EnterGraphics(const VideoMode& mode) {
   mode_ = mode;
   screen_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
+  changed_.Reset(mode.width, mode.height);
   hotspots.Forget();
   last_present_ms_ = clock.RealMs();
   return window_.Open(mode, &screen_);
@@ -35,7 +33,7 @@ bool WindowedScreen::EnterGraphics(const VideoMode& mode) {
 
 void WindowedScreen::WriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   std::fill_n(screen_.begin() + static_cast<ptrdiff_t>(y) * mode_.width + x1, x2 - x1 + 1, colour);
-  dirty_ = true;
+  changed_.Add(y, x1, x2);
   ChargeDrawing(SpanCostMs(mode_.layout, x1, x2));
 }
 
@@ -123,12 +121,13 @@ void WindowedScreen::Handle(const std::vector<WindowEvent>& events) {
   }
 }
 
+// What changed goes to the window at most once a display frame, unless a
+// person waits for it now.
 void WindowedScreen::PresentIfDue(bool now) {
-  if (!window_.IsOpen() || !dirty_) return;
+  if (!window_.IsOpen() || changed_.Empty()) return;
   const double real = clock.RealMs();
-  if (!now && real - last_present_ms_ < 15) return;
-  window_.Present();
-  dirty_ = false;
+  if (!now && real - last_present_ms_ < FrameMs) return;
+  window_.Present(changed_.Take());
   last_present_ms_ = real;
 }
 
@@ -136,7 +135,9 @@ void WindowedScreen::CatchUp() {
   if (input_.Closed()) return;
   for (double ahead = clock.AheadMs(); ahead > 0; ahead = clock.AheadMs()) {
     PresentIfDue(false);
-    const int wait_ms = static_cast<int>(std::ceil(std::min(ahead, 15.0)));
+    // Awake again when the next frame is due, so that a fill is seen at the display's pace.
+    const double until_frame = changed_.Empty() ? ahead : FrameMs - (clock.RealMs() - last_present_ms_);
+    const int wait_ms = static_cast<int>(std::ceil(std::clamp(std::min(ahead, until_frame), 1.0, 15.0)));
     if (window_.IsOpen()) {
       Handle(window_.Wait(wait_ms));
     } else {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/desktop/changed_area.h"
 #include "platform/desktop/desktop_contract.h"
 #include "platform/desktop/hotspots.h"
 #include "platform/desktop/key_input.h"
@@ -27,6 +28,7 @@ class WindowedScreen {
 
   MachineClock clock;
   Hotspots hotspots;  // the drive buttons on screen
+  static constexpr double FrameMs = 1000.0 / 60;  // the window is shown at most this often
 
   const VideoMode& Mode() const { return mode_; }
 
@@ -35,6 +37,8 @@ class WindowedScreen {
   // Asked from outside to end (a signal, the session ending): as a close. Any thread.
   void NoteEndRequest();
 
+  // The machine's time runs from the program's start, as a PC draws as soon as
+  // the program runs: a window that comes up late costs only its lateness.
   void Start();
   bool EnterGraphics(const VideoMode& mode);
   void WriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour);
@@ -49,9 +53,10 @@ class WindowedScreen {
   // The person asked for the end (Esc, a close, Ctrl-Break): a wait may give up.
   bool EndAsked() const { return input_.EndAsked(); }
 
-  // The screen's colour numbers, for a machine that draws into them itself; then Touched().
+  // The screen's colour numbers, for a machine that draws into them itself;
+  // then Touched() with the square it wrote.
   std::vector<uint8_t>& Pixels() { return screen_; }
-  void Touched() { dirty_ = true; }
+  void Touched(int left, int top, int right, int bottom) { changed_.AddRect(left, top, right, bottom); }
 
   KeyPress WaitKey();
   bool BreakPending();
@@ -77,8 +82,8 @@ class WindowedScreen {
   DesktopSpeaker& speaker_;
   KeyInput input_;  // a closed window: every key read is Esc from now on
   std::vector<uint8_t> screen_;  // colour numbers of the current mode
+  ChangedArea changed_;  // drawn since the last present
   VideoMode mode_;
-  bool dirty_ = false;
   double last_present_ms_ = -1e9;
   std::atomic<bool> interrupted_{false};
   std::atomic<bool> end_requested_{false};

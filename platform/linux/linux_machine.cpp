@@ -144,7 +144,7 @@ void WipeButton(const desktop::Hotspot& square) {
   for (int y = square.top; y <= square.bottom; ++y)
     std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * width + square.left,
                 square.right - square.left + 1, face);
-  screen.Touched();
+  screen.Touched(square.left, square.top, square.right, square.bottom);
 }
 }  // namespace
 

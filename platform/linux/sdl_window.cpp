@@ -11,6 +11,7 @@
 #include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
 #include "platform/linux/quiet_stderr.h"
+#include "platform/linux/wayland_globals.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/x11_faults.h"
 
@@ -28,10 +29,70 @@ struct Window::State {
   VideoMode mode;
   const std::vector<uint8_t>* pixels = nullptr;
   Uint32 palette[16] = {};
+  std::vector<int> columns;  // the screen column shown at each picture column
   std::vector<Uint32> argb;  // for a window of another format: the picture before conversion
+  bool redraw = true;        // the whole window is drawn at the next present
+  bool capping = false;      // asked the window back within the displays
   bool fullscreen = false;
   bool key_repeat = false;  // the last key down was an auto-repeat: so is its text
+  bool fullscreen_by_size = false;  // no window manager: the window was sized to the display
+  SDL_Rect windowed{};              // where it was before
+  bool enter_toggled = false;       // Enter is down as part of an Alt+Enter
 };
+
+namespace {
+
+constexpr const char* AppId = "org.volgauge.volgauge";  // the desktop file's id
+
+bool ShowsNoWindow(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// The driver a person expects: the session's own Wayland display where it
+// answers and offers what SDL needs (SDL 2.26's X11 driver comes first in its
+// own order), else X11; no drivers that show no window.
+std::vector<std::string> DriverOrder() {
+  std::vector<std::string> order;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!ShowsNoWindow(name)) order.emplace_back(name);
+  }
+  const auto wayland = std::find(order.begin(), order.end(), "wayland");
+  if (wayland != order.end()) std::rotate(order.begin(), wayland, wayland + 1);
+  return order;
+}
+
+// Starts SDL's video with driver `name`; else adds why not to `why`, under `label`.
+bool StartDriver(const std::string& name, std::string& why, const std::string& label) {
+  const auto failed = [&](const std::string& reason) {
+    why += (why.empty() ? "" : "; ") + label + ": " + reason;
+    return false;
+  };
+  // SDL's Wayland driver crashes on a compositor without a seat.
+  if (name == "wayland") {
+    const std::string lacks = WaylandLacks();
+    if (!lacks.empty()) return failed(lacks);
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
+  if (!ShowsNoWindow(SDL_GetCurrentVideoDriver())) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return failed("shows no window");
+}
+
+// The rectangle that holds every display, so that a window never needs more
+// memory than all of them show.
+SDL_Rect AllDisplays() {
+  SDL_Rect all{};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&all, &bounds, &all);
+  }
+  return all;
+}
+
+}  // namespace
 
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
@@ -39,8 +100,10 @@ Window::~Window() { Close(); }
 bool Window::StartVideo(void (*display_lost)()) {
   CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // no GL: fast start, little memory
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's class and app id name the desktop file, for its name and icon.
+  setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     desktop::DebugReport("video start failed", std::string("SDL events: ") + SDL_GetError());
     return false;
@@ -50,23 +113,23 @@ bool Window::StartVideo(void (*display_lost)()) {
   const bool started = [&] {
     QuietStandardError quiet;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && *asked != '\0') {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-      why = std::string("SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
-      return false;
-    }
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-      const std::string name = SDL_GetVideoDriver(i);
-      if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-      why += (why.empty() ? "" : "; ") + name + ": " + SDL_GetError();
-    }
+    if (asked != nullptr && *asked != '\0') return StartDriver(asked, why, std::string("SDL_VIDEODRIVER=") + asked);
+    for (const std::string& name : DriverOrder())
+      if (StartDriver(name, why, name)) return true;
     if (why.empty()) why = "SDL has no video driver";
     return false;
   }();
-  if (!started) desktop::DebugReport("video start failed", why);
-  return started;
+  if (!started) {
+    desktop::DebugReport("video start failed", why);
+    return false;
+  }
+  // X11's own window surface is shared memory with the server, and a present
+  // sends only the rectangles it names: no GL, a fast start, little memory.
+  // Wayland's driver in SDL 2.26 has no surface of its own, only one that its
+  // renderer draws, so there the renderer may be accelerated.
+  const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
+  return true;
 }
 
 void Window::Wake() {
@@ -80,6 +143,8 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   State& s = *state_;
   s.mode = mode;
   s.pixels = pixels;
+  s.redraw = true;
+  s.fullscreen = s.fullscreen_by_size = s.enter_toggled = false;
   for (int c = 0; c < 16; ++c) {
     const Rgb rgb = PaletteColour(mode.layout, static_cast<uint8_t>(c));
     s.palette[c] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
@@ -97,6 +162,8 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   }
   WatchX11Window(s.window);
   GiveWindowOurIcon(s.window);
+  const SDL_Rect all = AllDisplays();
+  if (all.w > 0 && all.h > 0) SDL_SetWindowMaximumSize(s.window, all.w, all.h);
   // A scaled desktop (Wayland) counts the window in points: size it anew in pixels.
   int units_w = 0, units_h = 0, pixels_w = 0, pixels_h = 0;
   SDL_GetWindowSize(s.window, &units_w, &units_h);
@@ -109,7 +176,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   }
   SDL_ShowWindow(s.window);
   SDL_StartTextInput();
-  Present();
+  Present({});
   return true;
 }
 
@@ -129,12 +196,30 @@ void Window::Close() {
 
 bool Window::IsOpen() const { return state_->window != nullptr; }
 
-void Window::Present() {
+void Window::Present(const std::vector<ScreenRect>& changed) {
   State& s = *state_;
   if (s.window == nullptr || s.pixels == nullptr || X11WindowGone()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
+  const desktop::PictureRect picture = desktop::FitPicture(w, h);
+  const int screen_w = s.mode.width, screen_h = s.mode.height;
+  if (s.columns.size() != static_cast<size_t>(picture.w) || s.redraw) {
+    s.columns.resize(static_cast<size_t>(picture.w));
+    for (int x = 0; x < picture.w; ++x) s.columns[x] = desktop::NearestSource(x, picture.w, screen_w);
+  }
+  // The window pixels to draw: all of them, or those that show what changed.
+  std::vector<SDL_Rect> areas;
+  if (s.redraw) {
+    areas.push_back({0, 0, w, h});
+  } else {
+    for (const ScreenRect& r : changed) {
+      const int x0 = desktop::FirstShowing(r.x, picture.w, screen_w), x1 = desktop::FirstShowing(r.x + r.w, picture.w, screen_w);
+      const int y0 = desktop::FirstShowing(r.y, picture.h, screen_h), y1 = desktop::FirstShowing(r.y + r.h, picture.h, screen_h);
+      if (x1 > x0 && y1 > y0) areas.push_back({picture.x + x0, picture.y + y0, x1 - x0, y1 - y0});
+    }
+    if (areas.empty()) return;
+  }
   // The usual window formats take the picture as it is drawn; any other gets
   // a converted copy (a window-sized buffer more, so only where needed).
   const Uint32 format = surface->format->format;
@@ -149,24 +234,78 @@ void Window::Present() {
     s.argb.resize(static_cast<size_t>(w) * h);
     target = s.argb.data();
   }
-  const desktop::PictureRect picture = desktop::FitPicture(w, h);
-  // Black beside the picture, then the picture itself.
-  for (int y = 0; y < h; ++y) {
-    Uint32* out = target + static_cast<size_t>(y) * target_pitch;
-    if (y < picture.y || y >= picture.y + picture.h) {
-      std::fill_n(out, w, 0xFF000000u);
-      continue;
+  constexpr Uint32 Black = 0xFF000000u;
+  for (const SDL_Rect& area : areas) {
+    const int left = area.x, right = area.x + area.w;
+    // The picture's part of this area's columns; the rest is the black border.
+    const int inside_left = std::clamp(picture.x, left, right);
+    const int inside_right = std::clamp(picture.x + picture.w, inside_left, right);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      Uint32* out = target + static_cast<size_t>(y) * target_pitch;
+      if (y < picture.y || y >= picture.y + picture.h) {
+        std::fill(out + left, out + right, Black);
+        continue;
+      }
+      const uint8_t* row =
+          s.pixels->data() +
+          static_cast<size_t>(desktop::NearestSource(y - picture.y, picture.h, screen_h)) * screen_w;
+      std::fill(out + left, out + inside_left, Black);
+      const int* column = s.columns.data() - picture.x;
+      for (int x = inside_left; x < inside_right; ++x) out[x] = s.palette[row[column[x]] & 15];
+      std::fill(out + inside_right, out + right, Black);
     }
-    std::fill_n(out, picture.x, 0xFF000000u);
-    std::fill_n(out + picture.x + picture.w, w - picture.x - picture.w, 0xFF000000u);
+    if (!direct) {
+      const int bytes = SDL_BYTESPERPIXEL(format);
+      SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888,
+                        s.argb.data() + static_cast<size_t>(area.y) * w + area.x, w * 4, format,
+                        static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(area.y) * surface->pitch +
+                            static_cast<size_t>(area.x) * bytes,
+                        surface->pitch);
+    }
   }
-  desktop::ScaleScreen(s.pixels->data(), s.mode.width, s.mode.height, picture, target, target_pitch,
-                       [&](uint8_t colour) { return s.palette[colour]; });
-  if (!direct)
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, s.argb.data(), w * 4, format,
-                      surface->pixels, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(s.window);
+  SDL_UpdateWindowSurfaceRects(s.window, areas.data(), static_cast<int>(areas.size()));
+  s.redraw = false;
+}
+
+bool Window::AskWithinDisplays() {
+  State& s = *state_;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s.window, &w, &h);
+  const SDL_Rect all = AllDisplays();
+  if (all.w <= 0 || all.h <= 0 || (w <= all.w && h <= all.h)) {
+    s.capping = false;
+    return false;
+  }
+  // Asked once: where the window system refuses, the window is drawn as it is.
+  if (s.capping) return false;
+  s.capping = true;
+  SDL_SetWindowSize(s.window, std::min(w, all.w), std::min(h, all.h));
+  return true;
+}
+
+void Window::ToggleFullScreen() {
+  State& s = *state_;
+  s.fullscreen = !s.fullscreen;
+  if (s.fullscreen) s.fullscreen_by_size = !X11FullScreenByWindowManager(s.window);
+  if (!s.fullscreen_by_size) {
+    SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (s.fullscreen) {
+    // Nobody answers a request for full screen: the window covers its display itself.
+    SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+    SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &display) == 0) {
+      SDL_SetWindowPosition(s.window, display.x, display.y);
+      SDL_SetWindowSize(s.window, display.w, display.h);
+    }
+  } else {
+    SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+    SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    s.fullscreen_by_size = false;
+  }
+  s.redraw = true;
+  Present({});
 }
 
 std::vector<WindowEvent> Window::Wait(int timeout_ms) {
@@ -186,19 +325,29 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
           happened.push_back({WindowEvent::Close, {}, 0, 0});
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          Present();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          s.redraw = true;
+          if (!AskWithinDisplays()) Present({});
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          // The surface still holds the picture: shown again as it is.
+          if (!s.redraw) {
+            SDL_UpdateWindowSurface(s.window);
+          } else if (!s.capping) {
+            Present({});
+          }
+        }
         break;
       case SDL_KEYDOWN: {
         const auto scancode = event.key.keysym.scancode;
         const uint16_t mods = event.key.keysym.mod;
         s.key_repeat = event.key.repeat != 0;
-        if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-            (mods & KMOD_ALT)) {
-          s.fullscreen = !s.fullscreen;
-          SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          Present();
+        // Alt+Enter is the window's; the Enter of it never reaches the program,
+        // also not when it comes again (held, or reported anew after focus moved).
+        const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+        if (enter && ((mods & KMOD_ALT) || s.enter_toggled)) {
+          if (!s.enter_toggled && event.key.repeat == 0) ToggleFullScreen();
+          s.enter_toggled = true;
           break;
         }
         if (IsCtrlBreak(scancode, mods)) {
@@ -217,6 +366,8 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
       }
       case SDL_KEYUP:
         s.key_repeat = false;
+        if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+          s.enter_toggled = false;
         break;
       case SDL_TEXTINPUT:
         // Plain ASCII only: the program's font has no other characters.

@@ -12,6 +12,7 @@
 
 namespace linux_machine {
 
+using desktop::ScreenRect;
 using desktop::WindowEvent;
 
 class Window final : public desktop::DesktopWindow {
@@ -21,10 +22,11 @@ class Window final : public desktop::DesktopWindow {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Starts SDL's video. With SDL_VIDEODRIVER unset, only drivers that show a
-  // window are tried (never the invisible offscreen or dummy ones). When the
-  // display's connection is lost, `display_lost` is called and must end the
-  // process: nothing may talk to that display again.
+  // Starts SDL's video: Wayland where a Wayland display answers and offers what
+  // SDL needs, else X11; SDL_VIDEODRIVER chooses instead. A driver that shows
+  // no window (offscreen, dummy) is no display. When the X display's
+  // connection is lost, `display_lost` is called and must end the process:
+  // nothing may talk to that display again.
   static bool StartVideo(void (*display_lost)());
 
   // The contract's functions, as desktop::DesktopWindow describes them.
@@ -36,8 +38,9 @@ class Window final : public desktop::DesktopWindow {
   // Closes the window; one destroyed from outside is only let go.
   void Close() override;
   bool IsOpen() const override;
-  // Draws the screen into the window now.
-  void Present() override;
+  // Shows the parts of the screen that changed (in screen pixels) now; the
+  // whole window where it was resized or shown anew.
+  void Present(const std::vector<ScreenRect>& changed) override;
   // Waits at most `timeout_ms` (-1: until something happens) and returns what
   // happened; repaints, resizing and Alt+Enter are handled here. A window
   // destroyed from outside is a Close.
@@ -45,6 +48,8 @@ class Window final : public desktop::DesktopWindow {
 
  private:
   struct State;
+  bool AskWithinDisplays();
+  void ToggleFullScreen();
   std::unique_ptr<State> state_;
 };
 

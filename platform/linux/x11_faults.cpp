@@ -1,6 +1,7 @@
 #include "platform/linux/x11_faults.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -66,5 +67,35 @@ bool IsX11WindowDestroyed(const SDL_Event& event) {
 }
 
 bool X11WindowGone() { return window_gone; }
+
+namespace {
+// The window a property names, 0 when it names none.
+unsigned long WindowProperty(Display* display, unsigned long window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long named = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    named = *reinterpret_cast<unsigned long*>(data);
+  if (data != nullptr) XFree(data);
+  return named;
+}
+}  // namespace
+
+bool X11FullScreenByWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  // A running manager names a window of its own on the root window, and that
+  // window names itself; a name left behind by one that ended names nothing.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  const unsigned long manager = WindowProperty(display, DefaultRootWindow(display), check);
+  return manager != 0 && WindowProperty(display, manager, check) == manager;
+}
 
 }  // namespace linux_machine

@@ -19,5 +19,10 @@ void ForgetX11Window();
 bool IsX11WindowDestroyed(const SDL_Event& event);
 // Whether the watched window is known to be gone.
 bool X11WindowGone();
+// Whether `window` is on an X display where a window manager acts on a
+// request for full screen; without one (kiosks, remote sessions, a bare
+// Xvfb) the request is never answered and the program must size the window
+// itself. True for a window that is not on X11.
+bool X11FullScreenByWindowManager(SDL_Window* window);
 
 }  // namespace linux_machine

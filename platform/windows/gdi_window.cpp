@@ -83,7 +83,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   }
   ShowWindow(s.hwnd, SW_SHOW);
   SetForegroundWindow(s.hwnd);
-  Present();
+  Present({});
   return true;
 }
 
@@ -102,7 +102,7 @@ void Window::Close() {
 
 bool Window::IsOpen() const { return state_->hwnd != nullptr; }
 
-void Window::Present() {
+void Window::Present(const std::vector<desktop::ScreenRect>&) {
   State& s = *state_;
   if (s.hwnd == nullptr) return;
   HDC dc = GetDC(s.hwnd);

@@ -32,8 +32,9 @@ class Window final : public desktop::DesktopWindow {
   void SetTitle(const std::string& title) override;
   void Close() override;
   bool IsOpen() const override;
-  // Draws the screen into the window now.
-  void Present() override;
+  // Draws the whole screen into the window now: one stretch of the picture,
+  // whatever changed.
+  void Present(const std::vector<desktop::ScreenRect>& changed) override;
   // Waits at most `timeout_ms` (-1: until something happens) and returns what
   // happened; repaints, resizing, DPI changes and Alt+Enter are handled here.
   std::vector<WindowEvent> Wait(int timeout_ms) override;

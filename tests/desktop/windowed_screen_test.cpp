@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -18,7 +19,10 @@ struct FakeWindow final : desktop::DesktopWindow {
   }
   void Close() override { open = false; }
   bool IsOpen() const override { return open; }
-  void Present() override { ++presents; }
+  void Present(const std::vector<desktop::ScreenRect>& changed) override {
+    ++presents;
+    shown.insert(shown.end(), changed.begin(), changed.end());
+  }
   void SetTitle(const std::string&) override {}
   std::vector<desktop::WindowEvent> Wait(int timeout_ms) override {
     waits.push_back(timeout_ms);
@@ -35,6 +39,7 @@ struct FakeWindow final : desktop::DesktopWindow {
   bool open = false;
   int wakes = 0;
   int presents = 0;
+  std::vector<desktop::ScreenRect> shown;  // every rectangle presented
   const std::vector<uint8_t>* pixels = nullptr;
   std::deque<std::vector<desktop::WindowEvent>> batches;
   std::vector<int> waits;
@@ -124,6 +129,57 @@ TEST(WindowedScreen, DrawingAheadOfRealTimeWaitsInTheWindowAndShowsTheScreen) {
   screen.ShowNow();
   EXPECT_EQ((*desk.window.pixels)[639], 15);
   EXPECT_GE(desk.window.presents, 1);
+}
+
+TEST(WindowedScreen, APresentNamesWhatWasDrawnSinceTheLastOne) {
+  Desk desk;
+  auto& screen = desk.screen;
+  ASSERT_TRUE(screen.EnterGraphics(Vga()));
+  screen.WriteSpan(100, 10, 20, 4);
+  screen.WriteSpan(101, 12, 30, 4);
+  screen.ShowNow();
+  EXPECT_EQ(desk.window.shown, (std::vector<desktop::ScreenRect>{{10, 100, 21, 2}}));
+  screen.ShowNow();  // nothing new: nothing presented
+  EXPECT_EQ(desk.window.presents, 1);
+  screen.Pixels()[0] = 9;
+  screen.Touched(0, 0, 3, 1);
+  screen.ShowNow();
+  EXPECT_EQ(desk.window.shown.back(), (desktop::ScreenRect{0, 0, 4, 2}));
+}
+
+TEST(WindowedScreen, DrawingPacedForSecondsPresentsAtMostOnceADisplayFrame) {
+  Desk desk;
+  auto& screen = desk.screen;
+  ASSERT_TRUE(screen.EnterGraphics(Vga()));
+  const auto start = std::chrono::steady_clock::now();
+  // A fill: 100 bars of 1.45 ms each, a column each.
+  for (int16_t x = 0; x < 100; ++x) {
+    screen.NoteDrawCall({DrawKind::Bar});
+    for (int16_t y = 300; y < 320; ++y) screen.WriteSpan(y, x, x, 4);
+  }
+  screen.ShowNow();
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // Every frame's present but the last (ShowNow's) is a frame apart.
+  EXPECT_LE(desk.window.presents, elapsed_ms / desktop::WindowedScreen::FrameMs + 2);
+  EXPECT_GE(desk.window.presents, 3);  // the fill is seen while it runs
+  int covered = 0;
+  for (const auto& r : desk.window.shown) covered += r.w;
+  EXPECT_EQ(covered, 100);  // each column presented once
+}
+
+// The clock runs from the start: a window late by more than the clock lets it
+// fall behind later does not push the start's drawing back by its lateness.
+TEST(MachineClock, TheStartsDrawingRunsFromTheProgramsStart) {
+  desktop::MachineClock clock;
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(desktop::MachineClock::MaxBehindMs) + 10));
+  clock.Charge(5);
+  EXPECT_EQ(clock.NowMs(), 5);  // not brought up to real time
+  EXPECT_LT(clock.AheadMs(), 0);
+  clock.Resync();  // after the first wait, a host far behind is brought up as before
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(desktop::MachineClock::MaxBehindMs) + 10));
+  clock.Charge(5);
+  EXPECT_GT(clock.AheadMs(), 0);
 }
 
 }  // namespace
