@@ -300,6 +300,31 @@ await group("sound", async () => {
   await page.close();
 });
 
+// ---- The page stays responsive while the meter fills: no task of the main
+// thread as long as 50 ms (Chromium reports them as long tasks; Firefox does not).
+await group("responsive", async () => {
+  const page = await open(query([["drive", "C=42991616,12156928"]]));
+  await waitForKeyRead(page, 1);
+  const observing = await page.evaluate(() => PerformanceObserver.supportedEntryTypes.includes("longtask"));
+  if (observing) {
+    // The first key starts the page's audio, which takes Chromium a long task of its own.
+    await press(page, "Shift");
+    await page.waitForFunction(() => volgauge.audioState === "running", { timeout: Bound });
+    await page.evaluate(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => e.duration)))
+        .observe({ type: "longtask" });
+    });
+    await press(page, "c");
+    await waitForKeyRead(page, 2);
+    const fill = await page.evaluate(() => volgauge.soundEvents.length);
+    const long = await page.evaluate(() => window.longTasks);
+    check("the fill gives the browser its turn: no long task", fill > 100 && long.length === 0,
+      `${fill} speaker events, long tasks of ${long.map((d) => d.toFixed(0)).join(", ")} ms`);
+  }
+  await page.close();
+});
+
 // ---- Addresses with every word the runner takes: each screen, the console
 // text and the exit code are the sim's for the same keys.
 await group("addresses", async () => {

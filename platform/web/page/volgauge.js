@@ -24,7 +24,7 @@
     console: "", storageLine: "", canvas,
     // performance.now() of the last key, and of the frames that showed each
     // complete screen and each pass's figures, by the key read before them.
-    keyAt: 0, readyAt: [], shownAt: [],
+    keyAt: 0, readyAt: [], shownAt: [], audioState: "none",
   };
   const atNextFrame = (list, index) =>
     requestAnimationFrame(() => { list[index] = performance.now(); });
@@ -107,6 +107,7 @@
         if (!Audio) return;
         this.audio = new Audio();
         this.play = speakerSchedule(this.audio);
+        this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
       }
       if (this.audio.state === "suspended") this.audio.resume();
     },
