@@ -90,11 +90,13 @@ try {
   skip(`${executables[browserName]} does not start under puppeteer-core here: ${error.message.split("\n")[0]}`);
 }
 const requests = [];
-async function open(address, { base = pageUrl, viewport = { width: 1000, height: 800, deviceScaleFactor: 1 }, touch = false } = {}) {
+// `prepare` runs in the page before its own script (a browser without some API).
+async function open(address, { base = pageUrl, viewport = { width: 1000, height: 800, deviceScaleFactor: 1 }, touch = false, prepare = null } = {}) {
   const page = await browser.newPage();
   page.on("request", (request) => requests.push(request.url()));
   page.on("pageerror", (error) => console.log(`page error (${address}): ${error.message}`));
   await page.setViewport({ ...viewport, hasTouch: touch });
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   await page.goto(base + address);
   return page;
 }
@@ -432,8 +434,8 @@ await group("refused", async () => {
 });
 
 // ---- This page's storage as C:, against navigator.storage.estimate() in the same page.
-async function storageCheck(base, name) {
-  const page = await open("", { base });
+async function storageCheck(base, name, prepare = null) {
+  const page = await open("", { base, prepare });
   await waitForKeyRead(page, 1);
   const line = await lineOf(page);
   const estimate = await page.evaluate(async () => {
@@ -477,6 +479,11 @@ const served = `http://127.0.0.1:${server.address().port}/volgauge.html`;
 await group("storage", async () => {
   await storageCheck(served, "served");
   await storageCheck(pageUrl, "file");
+  // Where the browser reports nothing: no storage API, or an estimate that fails.
+  await storageCheck(served, "no storage API", () => Object.defineProperty(navigator, "storage", { value: undefined }));
+  await storageCheck(served, "a failing estimate", () => {
+    navigator.storage.estimate = () => Promise.reject(new Error("no estimate here"));
+  });
 });
 await group("served", async () => {
   const pairs = [["adapter", "herc"], ["drive", "C=1000,250"]];
