@@ -6,6 +6,6 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)")
-scripts/build.sh build-sanitize -DVOLGAUGE_SANITIZE=ON
+scripts/build.sh build-sanitize
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
 echo "all tests passed"

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: scripts/build.sh DIR [CMAKE-OPTION]...
-# A folder named build-windows is VOLGAUGE.EXE, cross-built with mingw-w64;
-# one named build-web is volgauge.html, the core built for WebAssembly.
-# The project's own builds treat every warning as an error.
+# The folder's name picks its preset of CMakePresets.json: build-release,
+# build-sanitize, build-windows (VOLGAUGE.EXE, cross-built with mingw-w64),
+# build-dos (VOLGAUGE.COM and its downloads) and build-web (volgauge.html); any
+# other folder is the relwithdebinfo build. Every preset treats warnings as errors.
 set -euo pipefail
 dir=$1
 shift
-source_dir="$(dirname "$0")/.."
-if [ "$(basename "$dir")" = build-windows ]; then
-  set -- -DCMAKE_TOOLCHAIN_FILE="$(realpath "$source_dir")/cmake/mingw-w64-x86_64.cmake" "$@"
+source_dir="$(realpath "$(dirname "$0")/..")"
+case "$(basename "$dir")" in
+  build-release) preset=release ;;
+  build-sanitize) preset=sanitize ;;
+  build-windows) preset=windows ;;
+  build-dos) preset=dos ;;
+  build-web) preset=web ;;
+  *) preset=relwithdebinfo ;;
+esac
+mkdir -p "$dir"
+dir="$(realpath "$dir")"
+(cd "$source_dir" && cmake --preset "$preset" -B "$dir" "$@" > /dev/null)
+if [ "$preset" = dos ]; then
+  cmake --build "$dir" -j "$(nproc)" --target VOLGAUGE_com dos_release
+else
+  cmake --build "$dir" -j "$(nproc)"
 fi
-if [ "$(basename "$dir")" = build-web ]; then
-  set -- -DCMAKE_TOOLCHAIN_FILE="$(realpath "$source_dir")/cmake/wasm32.cmake" "$@"
-fi
-cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLGAUGE_WERROR=ON "$@" > /dev/null
-cmake --build "$dir" -j "$(nproc)"
