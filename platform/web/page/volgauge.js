@@ -109,6 +109,7 @@
         this.play = speakerSchedule(this.audio);
         this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
       }
+      observed.audioState = this.audio.state;
       if (this.audio.state === "suspended") this.audio.resume();
     },
     set(machineMs, divisor) {
