@@ -247,6 +247,23 @@ await group("input", async () => {
     sameScreen("F1 is a key without a character", await pageScreen(page), typed.screens[4]);
     await page.close();
   }
+  {
+    // Another layout (a German keyboard's Z key types y): the character is the
+    // layout's, and with Ctrl the layout's letter counts, as on the desktops.
+    const layout = [["drive", "C=1000,500"], ["drive", "Y=1000,100"]];
+    const typed = simScreens(layout, "y 0x19 Esc", "layout");
+    const page = await open(query(layout));
+    const german = (ctrlKey) => page.evaluate((ctrlKey) => window.dispatchEvent(new KeyboardEvent("keydown",
+      { code: "KeyZ", key: "y", ctrlKey, bubbles: true, cancelable: true })), ctrlKey);
+    await waitForKeyRead(page, 1);
+    await german(false);
+    await waitForKeyRead(page, 2);
+    sameScreen("the Z key of a German layout types y", await pageScreen(page), typed.screens[1]);
+    await german(true);
+    await waitForKeyRead(page, 3);
+    sameScreen("Ctrl with it is Ctrl+Y, 25", await pageScreen(page), typed.screens[2]);
+    await page.close();
+  }
 });
 
 // ---- The speaker: its events against the sim's timeline, and what they
