@@ -1,6 +1,7 @@
 #pragma once
 // Where the emulated screen goes in the window: the largest 4:3 picture that
 // fits, centred, each window pixel showing the nearest screen pixel.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -40,6 +41,24 @@ void ScaleScreen(const uint8_t* screen, int screen_w, int screen_h, const Pictur
     const uint8_t* row = screen + static_cast<size_t>(NearestSource(y, fit.h, screen_h)) * screen_w;
     Pixel* out = target + static_cast<size_t>(fit.y + y) * pitch + fit.x;
     for (int x = 0; x < fit.w; ++x) out[x] = colour(row[columns[x]] & 15);
+  }
+}
+
+// As ScaleScreen, but only the part `shown` of the window (in the window's
+// pixels), into a target whose first pixel is shown's top left: a window that
+// reaches beyond every display costs no more than the part on them.
+template <class Pixel, class Colour>
+void ScaleScreenPart(const uint8_t* screen, int screen_w, int screen_h, const PictureRect& fit,
+                     const PictureRect& shown, Pixel* target, int pitch, Colour colour) {
+  const int x0 = std::max(fit.x, shown.x), x1 = std::min(fit.x + fit.w, shown.x + shown.w);
+  const int y0 = std::max(fit.y, shown.y), y1 = std::min(fit.y + fit.h, shown.y + shown.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) columns[x - x0] = NearestSource(x - fit.x, fit.w, screen_w);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* row = screen + static_cast<size_t>(NearestSource(y - fit.y, fit.h, screen_h)) * screen_w;
+    Pixel* out = target + static_cast<size_t>(y - shown.y) * pitch + (x0 - shown.x);
+    for (int i = 0; i < x1 - x0; ++i) out[i] = colour(row[columns[i]] & 15);
   }
 }
 

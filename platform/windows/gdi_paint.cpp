@@ -12,15 +12,31 @@ void Window::State::Paint(HDC dc) {
   GetClientRect(hwnd, &client);
   const int w = client.right, h = client.bottom;
   if (w <= 0 || h <= 0) return;
-  const int stride = (w + 3) & ~3;
-  picture.assign(static_cast<size_t>(stride) * h, Margin);
+  const desktop::PictureRect shown = OnDisplays(w, h);
+  if (shown.w <= 0 || shown.h <= 0) return;
+  const int stride = (shown.w + 3) & ~3;
+  picture.assign(static_cast<size_t>(stride) * shown.h, Margin);
   // Nearest pixels as on Linux, then copied 1:1.
-  desktop::ScaleScreen(pixels->data(), mode.width, mode.height, desktop::FitPicture(w, h),
-                       picture.data(), stride, [](uint8_t colour) { return colour; });
-  bitmap.header.biWidth = w;
-  bitmap.header.biHeight = -h;  // top-down rows
-  StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, picture.data(), reinterpret_cast<BITMAPINFO*>(&bitmap),
-                DIB_RGB_COLORS, SRCCOPY);
+  desktop::ScaleScreenPart(pixels->data(), mode.width, mode.height, desktop::FitPicture(w, h), shown,
+                           picture.data(), stride, [](uint8_t colour) { return colour; });
+  bitmap.header.biWidth = shown.w;
+  bitmap.header.biHeight = -shown.h;  // top-down rows
+  StretchDIBits(dc, shown.x, shown.y, shown.w, shown.h, 0, 0, shown.w, shown.h, picture.data(),
+                reinterpret_cast<BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
+}
+
+desktop::PictureRect Window::State::OnDisplays(int w, int h) const {
+  const RECT client{0, 0, w, h};
+  RECT all{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+  all.right = all.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  all.bottom = all.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  POINT origin{0, 0};
+  RECT shown = client;
+  if (all.right > all.left && all.bottom > all.top && ClientToScreen(hwnd, &origin)) {
+    OffsetRect(&all, -origin.x, -origin.y);
+    if (!IntersectRect(&shown, &client, &all)) return {};
+  }
+  return {shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
 }
 
 void Window::State::ToggleFullScreen() {

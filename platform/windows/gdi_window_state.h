@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/desktop/picture.h"
 #include "platform/windows/gdi_window.h"
 
 namespace windows {
@@ -19,7 +20,7 @@ struct Window::State {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
   } bitmap{};
-  std::vector<uint8_t> picture;  // one window-sized picture, rows padded to 4 bytes
+  std::vector<uint8_t> picture;  // the window's part on the displays, rows padded to 4 bytes
   bool fullscreen = false;
   WINDOWPLACEMENT windowed{};
   LONG_PTR windowed_style = 0;
@@ -34,8 +35,12 @@ struct Window::State {
   // The characters Windows made of a key the program has taken as it is.
   void DropCharacters();
 
-  // Draws the picture, scaled, into the whole client area (gdi_paint.cpp).
+  // Draws the picture, scaled, into the client area (gdi_paint.cpp): only the
+  // part on the displays, so a window pulled far beyond them costs no more
+  // than they hold; what moves onto a display later is painted then.
   void Paint(HDC dc);
+  // The part of a client area `w` by `h` that lies on the displays.
+  desktop::PictureRect OnDisplays(int w, int h) const;
 
   // Alt+Enter: the whole monitor without a frame, and back (gdi_paint.cpp).
   void ToggleFullScreen();

@@ -60,6 +60,33 @@ TEST(Picture, ScalingFillsOnlyThePictureWithTheNearestPixelsColours) {
   EXPECT_EQ(target, ".1122." ".3344." ".3344.");
 }
 
+TEST(Picture, APartOfTheWindowIsThatPartOfTheWholeScaledPicture) {
+  // A 4x3 screen of colours 0..11 kept to 4 bits, in a 13x7 window: an 8x6 picture from (2, 0).
+  uint8_t screen[12];
+  for (int i = 0; i < 12; ++i) screen[i] = static_cast<uint8_t>(i);
+  const desktop::PictureRect fit = desktop::FitPicture(13, 7);
+  std::string whole(13 * 7, '.');
+  const auto letter = [](uint8_t colour) { return static_cast<char>('a' + colour); };
+  desktop::ScaleScreen(screen, 4, 3, fit, whole.data(), 13, letter);
+  const desktop::PictureRect parts[] = {
+      {0, 0, 13, 7},    // all of it
+      {3, 1, 4, 3},     // inside the picture
+      {0, 5, 13, 2},    // the margin and the picture's last row
+      {-5, -5, 9, 8},   // a part that starts before the window
+      {11, 0, 2, 7},    // only the margin: the target is left as it was
+  };
+  for (const auto& part : parts) {
+    std::string target(static_cast<size_t>(part.w * part.h), '.');
+    desktop::ScaleScreenPart(screen, 4, 3, fit, part, target.data(), part.w, letter);
+    for (int y = 0; y < part.h; ++y)
+      for (int x = 0; x < part.w; ++x) {
+        const int wx = part.x + x, wy = part.y + y;
+        const char want = wx >= 0 && wy >= 0 && wx < 13 && wy < 7 ? whole[wy * 13 + wx] : '.';
+        ASSERT_EQ(target[y * part.w + x], want) << part.x << "," << part.y << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(Picture, OpensAtTheLargestWholePictureInNineTenthsOfTheDesktop) {
   const struct {
     int screen_width, usable_w, usable_h;
