@@ -26,7 +26,7 @@ TEST(Adapters, EachNameOnceAndEachFoundByItsName) {
 }
 
 TEST(Adapters, TheRunnersHelpListsTheTable) {
-  const std::string help = sim::RunnerUsage;
+  const std::string help = sim::RunnerUsage();
   const std::string line = help.substr(help.find("--adapter NAME"));
   EXPECT_NE(line.find(hosted::AdapterNames()), std::string::npos) << line.substr(0, 120);
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(RunnerKeys, NamedKeysGiveTheCodesOfARealKeyboard) {
@@ -23,6 +26,40 @@ TEST(RunnerKeys, NamedKeysGiveTheCodesOfARealKeyboard) {
   }
   EXPECT_TRUE(sim::KeyFromToken("Break")->press.ctrl_break);
   EXPECT_FALSE(sim::KeyFromToken("F13"));
+}
+
+TEST(RunnerOptions, EachProblemIsOneMessageFromParsingOrFromTheOptionsTogether) {
+  const struct {
+    std::vector<std::string> args;
+    const char* problem;  // nullptr: accepted
+  } cases[] = {
+      {{"--drive", "C=1,1", "--drive", "D=2,2"}, nullptr},  // --drive repeats
+      {{"--keys", "d", "--keys", "Esc"}, "--keys given twice"},
+      {{"--bogus", "1"}, "unknown option '--bogus'"},
+      {{"--keys"}, "missing value after --keys"},
+      {{"--adapter", "xga"}, "unknown adapter 'xga'"},
+      {{"--sound", ""}, "--sound needs a file name"},
+      {{"--unplug", "E=1"}, "bad --unplug: drive E: is not given by --drive or --cwd"},
+      {{"--dir", "C:\\A", "--file", "C:\\A"}, "bad --file 'C:\\A': a directory of that name exists"},
+      {{"--help"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    sim::RunnerOptions options;
+    const auto problem = sim::ParseRunnerOptions(c.args, options);
+    if (c.problem == nullptr) {
+      EXPECT_FALSE(problem) << c.args[0] << ": " << problem.value_or("");
+    } else {
+      EXPECT_EQ(problem.value_or("(none)"), c.problem) << c.args[0];
+    }
+  }
+}
+
+TEST(RunnerOptions, TheHelpNamesTheRepeatableOptionsFromTheList) {
+  const std::string help = sim::RunnerUsage();
+  EXPECT_NE(help.find("Each option but --drive, --unplug, --dir, --file and --env may be given once.\n"),
+            std::string::npos);
+  for (const char* option : {"--adapter NAME", "--keys TOKENS", "--timeline FILE", "--help"})
+    EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 
 }  // namespace

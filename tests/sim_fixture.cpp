@@ -36,9 +36,8 @@ std::vector<std::string> Words(const std::string& text) {
 namespace {
 sim::SimConfig Described(const std::string& arguments) {
   sim::RunnerOptions options;
-  std::string error;
-  const bool parsed = sim::ParseRunnerOptions(Words(arguments), options, error);
-  EXPECT_TRUE(parsed) << error;
+  const auto problem = sim::ParseRunnerOptions(Words(arguments), options);
+  EXPECT_FALSE(problem) << *problem;
   return options.config;
 }
 }  // namespace

@@ -125,9 +125,8 @@ TEST(Timeline, HandedOnAsItHappensInsteadOfKept) {
   output.timeline.to = [&](const std::string& line) { timeline.push_back(line); };
   output.screens.to = [&](const sim::Screen& screen) { screens.push_back(screen.pixels); };
   sim::RunnerOptions options;
-  std::string error;
-  ASSERT_TRUE(sim::ParseRunnerOptions(
-      {"--drive", "C=1000,500", "--drive", "D=notready", "--keys", "d Esc"}, options, error));
+  ASSERT_FALSE(sim::ParseRunnerOptions(
+      {"--drive", "C=1000,500", "--drive", "D=notready", "--keys", "d Esc"}, options));
   const auto passed = sim::RunOnSim(options.config, output);
   EXPECT_EQ(sound, kept.sound);
   EXPECT_EQ(draws, kept.draws);

@@ -1,9 +1,37 @@
 #include "platform/desktop/settings.h"
 
+#include <algorithm>
+
 #include "platform/hosted/adapters.h"
 #include "platform/hosted/shown_value.h"
 
 namespace desktop {
+
+namespace {
+
+// `line` and then `words`, a new line indented by `indent` wherever the next
+// word would pass column 92.
+std::string Wrapped(std::string line, const std::string& words, size_t indent) {
+  constexpr size_t Width = 92;
+  std::string text;
+  size_t start = 0;
+  while (start < words.size()) {
+    const size_t end = std::min(words.find(' ', start), words.size());
+    const std::string word = words.substr(start, end - start);
+    const bool first = line.back() == ' ';
+    if (!first && line.size() + 1 + word.size() > Width) {
+      text += line + "\n";
+      line = std::string(indent, ' ');
+    } else if (!first) {
+      line += ' ';
+    }
+    line += word;
+    start = end + 1;
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
 
 std::string UsageText(const std::string& program, const std::string& drives_option,
                       const std::string& drives_setting) {
@@ -15,9 +43,9 @@ Shows how full a drive is, in a window: press a drive letter to see it, Esc to q
   --drives    )" + drives_option + R"(Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive
 button is the same as typing its letter; Alt+Enter toggles full screen.
 Settings:
-  VOLGAUGE_ADAPTER   the emulated display: cga mcga ega ega64 egamono vga herc att pc3270
-                     none (default vga)
-)" + drives_setting;
+)" + Wrapped("  VOLGAUGE_ADAPTER   the emulated display: ",
+                   hosted::AdapterNames() + " (default vga)", 21) +
+         drives_setting;
 }
 
 // VOLGAUGE_VERSION comes from the project's version in the top CMakeLists.txt.

@@ -15,68 +15,6 @@ namespace sim {
 
 using hosted::UpperCased;
 
-const char* const RunnerUsage = R"(usage: volgauge-sim [OPTION]... [-- PROGRAM-ARGUMENT...]
-Runs the program on a simulated PC and writes what a person would have seen and heard.
-Each option but --drive, --unplug, --dir, --file and --env may be given once.
-  --adapter NAME      the display hardware: cga mcga ega ega64 egamono vga herc att pc3270 none
-                      (default vga; ega = colour EGA with more than 64 KB, ega64 = 64 KB,
-                      egamono = EGA on a monochrome monitor; att = AT&T 400-line hardware, which
-                      detection sees as CGA; none = no adapter)
-  --equipment WORD    BIOS equipment word, 0 to 65535 in decimal or 0x and hex digits (default 0)
-  --drive L=S,F[/S,F]...   drive L (a letter A to Z, either case) exists; its k-th size query
-                      answers S of the k-th pair and its k-th free query F of the k-th pair, the
-                      last pair repeating (signed 64-bit decimals); once for each letter
-  --drive L=notready  drive L exists (DOS accepts the letter) but every size and free query gives -1
-  --unplug L=N        drive L, given by --drive or --cwd, is taken away when key read N (1, 2, ...
-                      in decimal) begins: from then on DOS no longer accepts its letter
-  --cwd PATH          the current drive and its current directory at start, e.g. C:\UTIL
-                      (default C:\); the directories of PATH exist; the drive exists (and
-                      answers -1 unless a --drive gives it figures)
-  --dir PATH          a directory that exists (repeatable); drive roots always exist
-  --file PATH         a file that exists (repeatable), not named as a directory; DOS names match
-                      without regard to case. --dir and --file name drives given by --drive or --cwd.
-                      PATH: a drive letter, ":\" and names separated by "\". For --cwd as DOS
-                      holds it: names of 1 to 8 characters with an optional "." and 1 to 3 more
-                      (letters, digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~), at
-                      most 66 characters in all. For --dir and --file also long names, as a
-                      desktop's files have them (1 to 255 characters, not . or .., none of
-                      " * ? < > | : / or codes below 32), at most 255 characters in all
-  --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
-                      is not empty, the entry at most 255 characters, all of them together at
-                      most 32768 bytes as DOS keeps them (each with a zero, and a zero after them)
-  --keys TOKENS       the keys pressed, in order, separated by blanks: one character stands for itself;
-                      Esc Enter Tab Backspace Space; F1 to F12, Up Down Left Right Home End PgUp PgDn
-                      Ins Del (keys without a character); Break (Ctrl-Break); 0xNN (character code NN,
-                      one or two hex digits); scan:NN (a key without a character whose scan code is
-                      NN, 0 to 255 in decimal); click:X,Y (a click at pixel X,Y of the emulated
-                      mode's screen, 0 to 32767 in decimal: at the key read it is the key of the
-                      drive button it hits; a click that hits none is passed over and the next
-                      token is read)
-  --damage IMAGE      damage one built-in image before start: cga egavga herc att pc3270 small
-  --screens PREFIX    at every key read, write the screen as PREFIX-N.png, N = 1, 2, ... :
-                      8-bit palette PNG at the mode's own resolution whose pixel values are the
-                      colour numbers as the mode stores them, with the adapter's palette
-  --sound FILE        speaker and delay events, one a line: "on HZ", "off", "delay MS"
-  --draw-log FILE     every drawing call, one a line, coordinates and colour as the program passed
-                      them: "line X1 Y1 X2 Y2 C", "bar X1 Y1 X2 Y2 C", "text X Y C "TEXT""
-                      (in TEXT, \" \\ and \xNN for codes outside 32 to 126)
-  --dos-log FILE      drive and directory services, one a line: "size D -> N", "free D -> N",
-                      "chdir TEXT -> RESULT", "getdir -> TEXT" (D is the drive byte in decimal)
-  --timeline FILE     all of these and the key reads, one a line, in the order they happened:
-                      "draw " and a --draw-log line; "dos " and a --dos-log line; "sound on HZ
-                      DIVISOR" (the divisor written to the timer), "sound off", "sound delay MS";
-                      "key read N" (the program reads a key; screen N is the one it shows), then
-                      "key press CHAR SCAN" (codes in decimal), "key break", "key click X,Y -> CHAR",
-                      "key click X,Y missed", or "key ran out"
-  --help              this text
-PROGRAM-ARGUMENTs: the program's command line, at most 126 characters when joined by blanks.
-stdout: the program's console text, exactly as written
-stderr: last line "exit=CODE drive=L dir=PATH": exit code, current drive and its directory at the end
-exit status: the program's exit code; 3 (with a message) when the keys run out at a key read;
-             2 with a one-line message for a bad argument (before the program starts), or for an
-             output file that cannot be written (each is opened before the run; a write that
-             fails later, a full disk too, names the file)
-)";
 
 namespace {
 
@@ -149,44 +87,41 @@ bool IsDosName(std::string_view name) {
 
 // A path as DOS holds it: "L:\" and names separated by single "\"; checked in
 // one pass over at most `max_length` characters.
-bool CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
-                  bool needs_name, std::string& error, bool long_names = false) {
+Problem CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
+                     bool needs_name, bool long_names = false) {
   const std::string bad = "bad " + option + " '" + Shown(path) + "': ";
   if (path.size() > max_length)
-    return error = bad + std::to_string(path.size()) + " characters, DOS allows " +
-                   std::to_string(max_length),
-           false;
+    return bad + std::to_string(path.size()) + " characters, DOS allows " +
+                   std::to_string(max_length);
   if (path.size() < 3 || DriveLetterOf(path[0]) == 0 || path[1] != ':' || path[2] != '\\')
-    return error = bad + "expected a drive letter A to Z, \":\\\" and names, like C:\\UTIL", false;
+    return bad + "expected a drive letter A to Z, \":\\\" and names, like C:\\UTIL";
   const std::string_view names = std::string_view(path).substr(3);
   if (names.empty()) {
-    if (needs_name) return error = bad + "a file needs a name after the drive", false;
-    return true;
+    if (needs_name) return bad + "a file needs a name after the drive";
+    return std::nullopt;
   }
   size_t start = 0;
   for (;;) {
     const size_t end = std::min(names.find('\\', start), names.size());
     const std::string_view name = names.substr(start, end - start);
     if (long_names && !IsLongName(name))
-      return error = bad + "each name is 1 to 255 characters, not . or .., without \" * ? < > | : / "
-                           "or control codes",
-             false;
+      return bad + "each name is 1 to 255 characters, not . or .., without \" * ? < > | : / "
+                           "or control codes";
     if (!long_names && !IsDosName(name))
-      return error = bad + "each name is 1 to 8 characters, an optional \".\" and 1 to 3 more, "
-                           "of letters, digits and !#$%&'()-@^_`{}~",
-             false;
-    if (end == names.size()) return true;
+      return bad + "each name is 1 to 8 characters, an optional \".\" and 1 to 3 more, "
+                           "of letters, digits and !#$%&'()-@^_`{}~";
+    if (end == names.size()) return std::nullopt;
     start = end + 1;
   }
 }
 
-bool ParseDrive(const std::string& text, SimConfig& config, std::string& error) {
+Problem ParseDrive(const std::string& text, SimConfig& config) {
   const std::string bad = "bad --drive '" + Shown(text) + "': ";
-  if (text.size() < 3 || text[1] != '=') return error = bad + "expected L=S,F or L=notready", false;
+  if (text.size() < 3 || text[1] != '=') return bad + "expected L=S,F or L=notready";
   const char letter = DriveLetterOf(text[0]);
-  if (letter == 0) return error = bad + "the drive letter must be A to Z", false;
+  if (letter == 0) return bad + "the drive letter must be A to Z";
   if (config.drives.count(letter))
-    return error = bad + "drive " + letter + ": is already given", false;
+    return bad + "drive " + letter + ": is already given";
   const std::string value = text.substr(2);
   SimDrive drive;
   if (value == "notready") {
@@ -201,40 +136,37 @@ bool ParseDrive(const std::string& text, SimConfig& config, std::string& error) 
       int64_t size = 0, free = 0;
       if (comma == std::string::npos || !ParseDecimal(pair.substr(0, comma), size) ||
           !ParseDecimal(pair.substr(comma + 1), free))
-        return error = bad + "each pair is SIZE,FREE in signed 64-bit decimals, pairs joined by /",
-               false;
+        return bad + "each pair is SIZE,FREE in signed 64-bit decimals, pairs joined by /";
       drive.answers.emplace_back(size, free);
       if (slash == value.size()) break;
       start = slash + 1;
     }
   }
   config.drives[letter] = drive;
-  return true;
+  return std::nullopt;
 }
 
-bool ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs,
-                 std::string& error) {
+Problem ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs) {
   const std::string bad = "bad --unplug '" + Shown(text) + "': ";
   size_t read = 0;
   const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : 0;
   if (letter == 0 || !ParseDecimal(text.substr(2), read) || read == 0)
-    return error = bad + "expected L=N, a drive letter and a key read from 1 in decimal", false;
+    return bad + "expected L=N, a drive letter and a key read from 1 in decimal";
   for (const auto& [known, at] : unplugs)
-    if (known == letter) return error = bad + "drive " + letter + ": is already unplugged", false;
+    if (known == letter) return bad + "drive " + letter + ": is already unplugged";
   unplugs.emplace_back(letter, read);
-  return true;
+  return std::nullopt;
 }
 
-bool ParseEnvironmentEntry(const std::string& value, std::string& error) {
+Problem ParseEnvironmentEntry(const std::string& value) {
   const size_t equals = value.find('=');
   const std::string bad = "bad --env '" + Shown(value) + "': ";
-  if (equals == std::string::npos) return error = bad + "expected NAME=VALUE", false;
-  if (equals == 0) return error = bad + "the NAME before \"=\" is empty", false;
+  if (equals == std::string::npos) return bad + "expected NAME=VALUE";
+  if (equals == 0) return bad + "the NAME before \"=\" is empty";
   if (value.size() > MaxEnvironmentEntry)
-    return error = bad + std::to_string(value.size()) + " characters, at most " +
-                   std::to_string(MaxEnvironmentEntry),
-           false;
-  return true;
+    return bad + std::to_string(value.size()) + " characters, at most " +
+                   std::to_string(MaxEnvironmentEntry);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -290,108 +222,224 @@ std::optional<SimKey> KeyFromToken(const std::string& token) {
   return std::nullopt;
 }
 
-bool KeysFromText(const std::string& text, std::vector<SimKey>& keys, std::string& error) {
+Problem KeysFromText(const std::string& text, std::vector<SimKey>& keys) {
   std::stringstream tokens(text);
   std::string token;
   while (tokens >> token) {
     auto key = KeyFromToken(token);
-    if (!key) return error = "bad key '" + Shown(token) + "' in --keys", false;
+    if (!key) return "bad key '" + Shown(token) + "' in --keys";
     keys.push_back(*key);
   }
-  return true;
+  return std::nullopt;
 }
 
-bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options,
-                        std::string& error) {
-  SimConfig& config = options.config;
-  static const std::set<std::string> repeatable = {"--drive", "--unplug", "--dir", "--file",
-                                                   "--env"};
-  static const std::set<std::string> known = {
-      "--adapter", "--equipment", "--drive",  "--unplug", "--cwd",      "--dir",      "--file",
-      "--env",     "--keys",      "--damage", "--screens", "--sound",   "--draw-log", "--dos-log",
-      "--timeline"};
-  std::set<std::string> seen;
+namespace {
+
+// What an option's parser works on while the command line is read.
+struct Parsing {
+  RunnerOptions& options;
   std::vector<std::pair<char, size_t>> unplugs;
   bool cwd_given = false;
-  size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--") {
-      config.program_arguments.assign(args.begin() + static_cast<ptrdiff_t>(i) + 1, args.end());
-      break;
-    }
-    if (option == "--help" || option == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (!known.count(option)) return error = "unknown option '" + Shown(option) + "'", false;
-    if (!seen.insert(option).second && !repeatable.count(option))
-      return error = option + " given twice", false;
-    if (i + 1 >= args.size()) return error = "missing value after " + option, false;
-    const std::string& value = args[++i];
-    if (option == "--adapter") {
-      auto adapter = AdapterNamed(value);
-      if (!adapter) return error = "unknown adapter '" + Shown(value) + "'", false;
-      config.adapter = *adapter;
-    } else if (option == "--equipment") {
-      const bool parsed = HasPrefix(value, "0x") ? ParseHex(value.substr(2), config.equipment)
-                                                 : ParseDecimal(value, config.equipment);
-      if (!parsed)
-        return error = "bad --equipment '" + Shown(value) +
-                       "': 0 to 65535 in decimal or 0x and hex digits",
-               false;
-    } else if (option == "--drive") {
-      if (!ParseDrive(value, config, error)) return false;
-    } else if (option == "--unplug") {
-      if (!ParseUnplug(value, unplugs, error)) return false;
-    } else if (option == "--cwd") {
-      if (!CheckDosPath(option, value, MaxDirectoryPath, false, error)) return false;
-      config.cwd = value;
-      cwd_given = true;
-    } else if (option == "--dir") {
-      if (!CheckDosPath(option, value, MaxLongPath, false, error, true)) return false;
-      config.dirs.push_back(value);
-    } else if (option == "--file") {
-      if (!CheckDosPath(option, value, MaxLongPath, true, error, true)) return false;
-      config.files.push_back(value);
-    } else if (option == "--env") {
-      if (!ParseEnvironmentEntry(value, error)) return false;
-      config.env.push_back(value);
-    } else if (option == "--keys") {
-      if (!KeysFromText(value, config.keys, error)) return false;
-    } else if (option == "--damage") {
-      config.damage = BuiltInNamed(value);
-      if (!config.damage)
-        return error = "unknown image '" + Shown(value) + "' for --damage", false;
-    } else {
-      if (value.empty()) return error = option + " needs a file name", false;
-      if (option == "--screens") options.screens_prefix = value;
-      if (option == "--sound") options.sound_file = value;
-      if (option == "--draw-log") options.draw_log = value;
-      if (option == "--dos-log") options.dos_log = value;
-      if (option == "--timeline") options.timeline = value;
-    }
-  }
+  SimConfig& config() { return options.config; }
+};
+
+struct RunnerOption {
+  const char* name;
+  bool repeats;
+  std::string help;  // its lines of the help text, each ending in a line end
+  Problem (*parse)(const std::string& value, Parsing& parsing);
+};
+
+Problem FileName(const char* option, const std::string& value, std::string& name) {
+  if (value.empty()) return std::string(option) + " needs a file name";
+  name = value;
+  return std::nullopt;
+}
+
+// Every option of the runner, once: its name, whether it may be given again,
+// its lines of the help text and its parser. --help is the one without a value.
+const std::vector<RunnerOption>& RunnerOptionList() {
+  static const std::vector<RunnerOption> options = {
+    {"--adapter", false,
+     std::string(R"(  --adapter NAME      the display hardware: )") + hosted::AdapterNames() + R"(
+                      (default vga; ega = colour EGA with more than 64 KB, ega64 = 64 KB,
+                      egamono = EGA on a monochrome monitor; att = AT&T 400-line hardware, which
+                      detection sees as CGA; none = no adapter)
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       auto adapter = AdapterNamed(value);
+       if (!adapter) return "unknown adapter '" + Shown(value) + "'";
+       p.config().adapter = *adapter;
+       return std::nullopt;
+     }},
+    {"--equipment", false,
+     R"(  --equipment WORD    BIOS equipment word, 0 to 65535 in decimal or 0x and hex digits (default 0)
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       uint16_t& equipment = p.config().equipment;
+       const bool parsed = HasPrefix(value, "0x") ? ParseHex(value.substr(2), equipment)
+                                                  : ParseDecimal(value, equipment);
+       if (!parsed) return "bad --equipment '" + Shown(value) + "': 0 to 65535 in decimal or 0x and hex digits";
+       return std::nullopt;
+     }},
+    {"--drive", true,
+     R"(  --drive L=S,F[/S,F]...   drive L (a letter A to Z, either case) exists; its k-th size query
+                      answers S of the k-th pair and its k-th free query F of the k-th pair, the
+                      last pair repeating (signed 64-bit decimals); once for each letter
+  --drive L=notready  drive L exists (DOS accepts the letter) but every size and free query gives -1
+)",
+     [](const std::string& value, Parsing& p) { return ParseDrive(value, p.config()); }},
+    {"--unplug", true,
+     R"(  --unplug L=N        drive L, given by --drive or --cwd, is taken away when key read N (1, 2, ...
+                      in decimal) begins: from then on DOS no longer accepts its letter
+)",
+     [](const std::string& value, Parsing& p) { return ParseUnplug(value, p.unplugs); }},
+    {"--cwd", false,
+     R"(  --cwd PATH          the current drive and its current directory at start, e.g. C:\UTIL
+                      (default C:\); the directories of PATH exist; the drive exists (and
+                      answers -1 unless a --drive gives it figures)
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       if (auto problem = CheckDosPath("--cwd", value, MaxDirectoryPath, false)) return problem;
+       p.config().cwd = value;
+       p.cwd_given = true;
+       return std::nullopt;
+     }},
+    {"--dir", true,
+     R"(  --dir PATH          a directory that exists (repeatable); drive roots always exist
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       if (auto problem = CheckDosPath("--dir", value, MaxLongPath, false, true)) return problem;
+       p.config().dirs.push_back(value);
+       return std::nullopt;
+     }},
+    {"--file", true,
+     R"(  --file PATH         a file that exists (repeatable), not named as a directory; DOS names match
+                      without regard to case. --dir and --file name drives given by --drive or --cwd.
+                      PATH: a drive letter, ":\" and names separated by "\". For --cwd as DOS
+                      holds it: names of 1 to 8 characters with an optional "." and 1 to 3 more
+                      (letters, digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~), at
+                      most 66 characters in all. For --dir and --file also long names, as a
+                      desktop's files have them (1 to 255 characters, not . or .., none of
+                      " * ? < > | : / or codes below 32), at most 255 characters in all
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       if (auto problem = CheckDosPath("--file", value, MaxLongPath, true, true)) return problem;
+       p.config().files.push_back(value);
+       return std::nullopt;
+     }},
+    {"--env", true,
+     R"(  --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
+                      is not empty, the entry at most 255 characters, all of them together at
+                      most 32768 bytes as DOS keeps them (each with a zero, and a zero after them)
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       if (auto problem = ParseEnvironmentEntry(value)) return problem;
+       p.config().env.push_back(value);
+       return std::nullopt;
+     }},
+    {"--keys", false,
+     R"(  --keys TOKENS       the keys pressed, in order, separated by blanks: one character stands for itself;
+                      Esc Enter Tab Backspace Space; F1 to F12, Up Down Left Right Home End PgUp PgDn
+                      Ins Del (keys without a character); Break (Ctrl-Break); 0xNN (character code NN,
+                      one or two hex digits); scan:NN (a key without a character whose scan code is
+                      NN, 0 to 255 in decimal); click:X,Y (a click at pixel X,Y of the emulated
+                      mode's screen, 0 to 32767 in decimal: at the key read it is the key of the
+                      drive button it hits; a click that hits none is passed over and the next
+                      token is read)
+)",
+     [](const std::string& value, Parsing& p) { return KeysFromText(value, p.config().keys); }},
+    {"--damage", false,
+     R"(  --damage IMAGE      damage one built-in image before start: cga egavga herc att pc3270 small
+)",
+     [](const std::string& value, Parsing& p) -> Problem {
+       p.config().damage = BuiltInNamed(value);
+       if (!p.config().damage) return "unknown image '" + Shown(value) + "' for --damage";
+       return std::nullopt;
+     }},
+    {"--screens", false,
+     R"(  --screens PREFIX    at every key read, write the screen as PREFIX-N.png, N = 1, 2, ... :
+                      8-bit palette PNG at the mode's own resolution whose pixel values are the
+                      colour numbers as the mode stores them, with the adapter's palette
+)",
+     [](const std::string& value, Parsing& p) { return FileName("--screens", value, p.options.screens_prefix); }},
+    {"--sound", false,
+     R"(  --sound FILE        speaker and delay events, one a line: "on HZ", "off", "delay MS"
+)",
+     [](const std::string& value, Parsing& p) { return FileName("--sound", value, p.options.sound_file); }},
+    {"--draw-log", false,
+     R"(  --draw-log FILE     every drawing call, one a line, coordinates and colour as the program passed
+                      them: "line X1 Y1 X2 Y2 C", "bar X1 Y1 X2 Y2 C", "text X Y C "TEXT""
+                      (in TEXT, \" \\ and \xNN for codes outside 32 to 126)
+)",
+     [](const std::string& value, Parsing& p) { return FileName("--draw-log", value, p.options.draw_log); }},
+    {"--dos-log", false,
+     R"(  --dos-log FILE      drive and directory services, one a line: "size D -> N", "free D -> N",
+                      "chdir TEXT -> RESULT", "getdir -> TEXT" (D is the drive byte in decimal)
+)",
+     [](const std::string& value, Parsing& p) { return FileName("--dos-log", value, p.options.dos_log); }},
+    {"--timeline", false,
+     R"(  --timeline FILE     all of these and the key reads, one a line, in the order they happened:
+                      "draw " and a --draw-log line; "dos " and a --dos-log line; "sound on HZ
+                      DIVISOR" (the divisor written to the timer), "sound off", "sound delay MS";
+                      "key read N" (the program reads a key; screen N is the one it shows), then
+                      "key press CHAR SCAN" (codes in decimal), "key break", "key click X,Y -> CHAR",
+                      "key click X,Y missed", or "key ran out"
+)",
+     [](const std::string& value, Parsing& p) { return FileName("--timeline", value, p.options.timeline); }},
+  };
+  return options;
+}
+
+}  // namespace
+
+std::string RunnerUsage() {
+  std::string text = "usage: volgauge-sim [OPTION]... [-- PROGRAM-ARGUMENT...]\n"
+                     "Runs the program on a simulated PC and writes what a person would have seen and heard.\n";
+  std::vector<std::string> repeating;
+  for (const RunnerOption& option : RunnerOptionList())
+    if (option.repeats) repeating.push_back(option.name);
+  text += "Each option but ";
+  for (size_t i = 0; i < repeating.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == repeating.size() ? " and " : ", ") + repeating[i];
+  text += " may be given once.\n";
+  for (const RunnerOption& option : RunnerOptionList()) text += option.help;
+  text += R"(  --help              this text
+PROGRAM-ARGUMENTs: the program's command line, at most 126 characters when joined by blanks.
+stdout: the program's console text, exactly as written
+stderr: last line "exit=CODE drive=L dir=PATH": exit code, current drive and its directory at the end
+exit status: the program's exit code; 3 (with a message) when the keys run out at a key read;
+             2 with a one-line message for a bad argument (before the program starts), or for an
+             output file that cannot be written (each is opened before the run; a write that
+             fails later, a full disk too, names the file)
+)";
+  return text;
+}
+
+namespace {
+
+// What spans options, once all of them are read: the command line's and the
+// environment's sizes, the drives that --unplug, --dir and --file name, and a
+// file that is also a directory.
+Problem CheckAcrossOptions(Parsing& p) {
+  SimConfig& config = p.config();
   size_t tail = 0;
   for (const auto& argument : config.program_arguments) tail += 1 + argument.size();
   if (tail > hosted::MaxCommandTail)
-    return error = "the program's command line is " + std::to_string(tail) +
-                   " characters, DOS allows " + std::to_string(hosted::MaxCommandTail),
-           false;
+    return "the program's command line is " + std::to_string(tail) +
+                   " characters, DOS allows " + std::to_string(hosted::MaxCommandTail);
   size_t environment = 1;  // the block ends with an empty entry
   for (const auto& entry : config.env) environment += entry.size() + 1;
   if (environment > MaxEnvironment)
-    return error = "the environment is " + std::to_string(environment) +
-                   " bytes, DOS allows " + std::to_string(MaxEnvironment),
-           false;
-  const char start_drive = cwd_given ? DriveLetterOf(config.cwd[0]) : 'C';
+    return "the environment is " + std::to_string(environment) +
+                   " bytes, DOS allows " + std::to_string(MaxEnvironment);
+  const char start_drive = p.cwd_given ? DriveLetterOf(config.cwd[0]) : 'C';
   auto drive_known = [&](char letter) {
     return letter == start_drive || config.drives.count(letter) != 0;
   };
-  for (const auto& [letter, read] : unplugs) {
+  for (const auto& [letter, read] : p.unplugs) {
     if (!drive_known(letter))
-      return error = std::string("bad --unplug: drive ") + letter + ": is not given by --drive or --cwd",
-             false;
+      return std::string("bad --unplug: drive ") + letter + ": is not given by --drive or --cwd";
     config.drives[letter].gone_at_read = read;
   }
   // Every directory the PC holds, in upper case: a file may not be one of them.
@@ -406,9 +454,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         {"--file", &config.files}}) {
     for (const auto& path : *paths) {
       if (!drive_known(DriveLetterOf(path[0])))
-        return error = std::string("bad ") + option + " '" + Shown(path) + "': drive " +
-                       DriveLetterOf(path[0]) + ": is not given by --drive or --cwd",
-               false;
+        return std::string("bad ") + option + " '" + Shown(path) + "': drive " +
+                       DriveLetterOf(path[0]) + ": is not given by --drive or --cwd";
       const std::string parent = path.substr(0, std::max<size_t>(path.rfind('\\'), 3));
       add_with_parents(option == std::string("--dir") ? path : parent);
     }
@@ -416,9 +463,35 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
   add_with_parents(config.cwd);
   for (const auto& path : config.files) {
     if (directories.count(UpperCased(path)))
-      return error = "bad --file '" + Shown(path) + "': a directory of that name exists", false;
+      return "bad --file '" + Shown(path) + "': a directory of that name exists";
   }
-  return true;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Problem ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options) {
+  Parsing parsing{options, {}, false};
+  std::set<std::string> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--") {
+      options.config.program_arguments.assign(args.begin() + static_cast<ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    const auto& list = RunnerOptionList();
+    const auto option = std::find_if(list.begin(), list.end(),
+                                     [&](const RunnerOption& o) { return name == o.name; });
+    if (option == list.end()) return "unknown option '" + Shown(name) + "'";
+    if (!seen.insert(name).second && !option->repeats) return name + " given twice";
+    if (i + 1 >= args.size()) return "missing value after " + name;
+    if (auto problem = option->parse(args[++i], parsing)) return problem;
+  }
+  return CheckAcrossOptions(parsing);
 }
 
 }  // namespace sim

@@ -17,17 +17,20 @@ struct RunnerOptions {
   bool help = false;
 };
 
-extern const char* const RunnerUsage;
+// The help text, made from the list of options and the adapter table.
+std::string RunnerUsage();
 
-// Parses the runner's command line (without the program name). false, with a
-// one-line message in `error`, for anything the usage text does not describe.
-bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options,
-                        std::string& error);
+// A one-line message for what the command line got wrong; nullopt when nothing.
+using Problem = std::optional<std::string>;
+
+// Parses the runner's command line (without the program name): the problem
+// with anything the usage text does not describe.
+Problem ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options);
 
 // One --keys token ("d", "Esc", "F1", "0x41", "scan:72", "Break", "click:60,420", ...).
 std::optional<SimKey> KeyFromToken(const std::string& token);
 // A blank-separated run of tokens.
-bool KeysFromText(const std::string& text, std::vector<SimKey>& keys, std::string& error);
+Problem KeysFromText(const std::string& text, std::vector<SimKey>& keys);
 
 // DOS's limits on the paths a PC can hold: "L:\" and names of at most 8
 // characters with an optional extension of at most 3.

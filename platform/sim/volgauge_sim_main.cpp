@@ -117,12 +117,12 @@ int main(int argc, char** argv) {
   hosted::MakeStandardStreamsSafe();  // before an output file could take descriptor 1 or 2
   sim::RunnerOptions options;
   std::string error;
-  if (!sim::ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::cerr << "volgauge-sim: " << error << " (volgauge-sim --help tells the options)\n";
+  if (const auto problem = sim::ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+    std::cerr << "volgauge-sim: " << *problem << " (volgauge-sim --help tells the options)\n";
     return BadArgument;
   }
   if (options.help) {
-    std::cout << sim::RunnerUsage << std::flush;
+    std::cout << sim::RunnerUsage() << std::flush;
     return std::cout ? 0 : WriteFailed;
   }
 
