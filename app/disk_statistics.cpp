@@ -23,10 +23,13 @@ void ShowFigures(int64_t size_bytes, int64_t free_bytes, int32_t used_percent,
   const ScreenPoint size_at = FigureAt(max_x, max_y, 0);
   const ScreenPoint used_at = FigureAt(max_x, max_y, 1);
   const ScreenPoint free_at = FigureAt(max_x, max_y, 2);
+  // A figure of 16 digits or more (petabytes) would run past the panel's face.
+  const int16_t face_right =
+      static_cast<int16_t>(ResultPanelAt(max_x, max_y).x + ResultPanelWidth - PanelFaceInset);
   ClearResultPanel();
-  ShadowText(size_at.x, size_at.y, FormatAmount(size_bytes, Str(" Disk Size.")), Raised);
-  ShadowText(used_at.x, used_at.y, FormatAmount(used_bytes, Str(" bytes used.")), Raised);
-  ShadowText(free_at.x, free_at.y, FormatAmount(free_bytes, Str(" bytes free.")), Raised);
+  ShadowTextUpTo(size_at.x, size_at.y, FormatAmount(size_bytes, Str(" Disk Size.")), Raised, face_right);
+  ShadowTextUpTo(used_at.x, used_at.y, FormatAmount(used_bytes, Str(" bytes used.")), Raised, face_right);
+  ShadowTextUpTo(free_at.x, free_at.y, FormatAmount(free_bytes, Str(" bytes free.")), Raised, face_right);
   ShadowText(UsedLabelX, SideLabelTextY, FormatAmount(used_percent, Str("% used.")), Sunken);
   ShadowText(meter_right - FreeLabelLeftOfMeterRight, SideLabelTextY,
              FormatAmount(free_percent, Str("% free.")), Sunken);

@@ -80,3 +80,6 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Text justified left and top: (x, y) is the top-left corner of the text.
 void OutTextXY(int16_t x, int16_t y, const ShortString& text);
+// How far OutTextXY's pen moves for `text` in the font and size in force, in
+// pixels; 0 with no stroked font selected. Draws nothing.
+int16_t TextWidth(const ShortString& text);

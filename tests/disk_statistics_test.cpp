@@ -67,6 +67,50 @@ TEST(DiskStatistics, BigAmountsAndAZeroSizedDriveAreShown) {
   EXPECT_EQ(test::SoundCount(zero, "on 680"), 0u);
 }
 
+TEST(DiskStatistics, FiguresTooLongForThePanelAreCutAtItsFace) {
+  // Exabytes, and the most a drive can answer: beside the centre panel the
+  // screen is as with a small drive of the same shares, so nothing drawn
+  // there outlives the pass.
+  struct Case {
+    const char* drive;
+    const char* same_shares;
+  };
+  const Case cases[] = {{"9223372036854775807,0", "1000,0"},
+                        {"9223372036854775807,9223372036854775807", "1000,1000"},
+                        {"9223372036854775807,1", "1000,0"},
+                        {"1000000000000000000,1", "1000,0"}};
+  for (const char* adapter : {"vga", "herc", "cga"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(adapter) + " D=" + c.drive);
+      auto run = [&](const char* d) {
+        return test::Run(std::string("--adapter ") + adapter + " --drive C=1000,500 --drive D=" + d +
+                         " --keys \"d c Esc\"");
+      };
+      const auto record = run(c.drive);
+      const auto small = run(c.same_shares);
+      ASSERT_EQ(record.screens.size(), 3u);
+      const sim::Screen& extreme = record.screens[1];
+      const ScreenPoint panel = ResultPanelAt(static_cast<int16_t>(extreme.width - 1),
+                                              static_cast<int16_t>(extreme.height - 1));
+      int beside = 0;
+      for (int y = 0; y < extreme.height; ++y)
+        for (int x = 0; x < extreme.width; ++x)
+          if ((x < panel.x || x > panel.x + ResultPanelWidth || y < panel.y ||
+               y > panel.y + ResultPanelHeight) &&
+              extreme.At(x, y) != small.screens[1].At(x, y))
+            ++beside;
+      EXPECT_EQ(beside, 0);
+      EXPECT_EQ(record.screens[2].pixels, record.screens[0].pixels);
+    }
+  }
+  // The digits stay whole; the words after them are cut first.
+  const auto texts = test::DrawnTexts(test::Run("--drive C=9223372036854775807,0 --keys Esc"));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "9,223,372,036,854,775,807 bytes"), texts.end());
+  // Fifteen digits still fit whole.
+  const auto fit = test::DrawnTexts(test::Run("--drive C=999999999999999,0 --keys Esc"));
+  EXPECT_NE(std::find(fit.begin(), fit.end(), "999,999,999,999,999 bytes used."), fit.end());
+}
+
 TEST(DiskStatistics, MissingDiskShowsMessageBeepsAndRedrawsTheRow) {
   const auto record = test::Run("--drive C=1000,500 --drive D=notready --keys \"d Esc\"");
   const auto texts = test::DrawnTexts(record);

@@ -205,4 +205,25 @@ TEST(GraphicsLayer, DigitsAdvanceSixPixels) {
     for (int x = 0; x < 12; ++x) EXPECT_EQ(screen.At(100 + x, y), screen.At(206 + x, y)) << x << "," << y;
 }
 
+TEST(GraphicsLayer, TextWidthIsThePensAdvanceAndBoundsTheText) {
+  int16_t digit = -1, empty = -1, caption = -1;
+  const ShortString text = Str("9,223 bytes used. Wg@~");
+  const auto record = test::RunRoutine("", [&] {
+    EnterVgaWithSmallFont();
+    digit = TextWidth(Str("0"));
+    empty = TextWidth(Str(""));
+    caption = TextWidth(text);
+    OutTextXY(100, 50, text);
+  });
+  EXPECT_EQ(digit, 6);
+  EXPECT_EQ(empty, 0);
+  const sim::Screen& screen = *record.last_graphics;
+  int right = -1;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x)
+      if (screen.At(x, y) == 15) right = std::max(right, x);
+  EXPECT_LT(right, 100 + caption);
+  EXPECT_GE(right, 100 + caption - 6);
+}
+
 }  // namespace

@@ -12,3 +12,9 @@ void ShadowText(int16_t x, int16_t y, const ShortString& text, PanelStyle style)
   }
   OutTextXY(x - 1, y - 1, text);
 }
+
+void ShadowTextUpTo(int16_t x, int16_t y, const ShortString& text, PanelStyle style, int16_t right) {
+  ShortString fitting = text;
+  while (fitting.length > 0 && x + TextWidth(fitting) > right) CutTo(fitting, fitting.length - 1);
+  ShadowText(x, y, fitting, style);
+}

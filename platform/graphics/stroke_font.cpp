@@ -78,3 +78,12 @@ void OutTextXY(int16_t x, int16_t y, const ShortString& text) {
     pen += DrawGlyph(GlyphOf(g.font, static_cast<uint8_t>(text[i])), pen, y, cap_top, g.char_size,
                      colour);
 }
+
+int16_t TextWidth(const ShortString& text) {
+  const GraphicsState& g = Graphics();
+  if (g.font == nullptr) return 0;
+  int32_t width = 0;
+  for (uint8_t i = 0; i < text.length; ++i)
+    width += Scale(GlyphOf(g.font, static_cast<uint8_t>(text[i]))[0], g.char_size);
+  return static_cast<int16_t>(width);
+}

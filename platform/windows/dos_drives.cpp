@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/hosted/dos_numbering.h"
@@ -53,7 +54,9 @@ int64_t Bytes(ULONGLONG bytes) {
 hosted::DiskSpace FreeSpace(const std::string& root) {
   ULARGE_INTEGER caller_free{}, total{}, all_free{};
   if (!GetDiskFreeSpaceExW(Wide(root).c_str(), &caller_free, &total, &all_free)) return {};
-  return {Bytes(total.QuadPart), Bytes(caller_free.QuadPart)};
+  // Never more free than the drive holds, as DOS never answers: the shares stay within 0-100.
+  const int64_t size = Bytes(total.QuadPart);
+  return {size, std::min(size, Bytes(caller_free.QuadPart))};
 }
 
 }  // namespace
