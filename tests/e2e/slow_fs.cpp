@@ -91,18 +91,23 @@ int main(int argc, char** argv) {
   dead = std::string(argv[2]) == "dead";
   delay_ms = stuck || dead ? 0 : std::strtol(argv[2], nullptr, 10);
   std::string options = "attr_timeout=0,entry_timeout=0,negative_timeout=0";
+  // The type stays fuse.slow_fs when only the source is set (libfuse would drop it).
+  std::string subtype = "slow_fs";
   for (int i = 3; i < argc; i += 2) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
     const char* value = argv[i + 1];
     if (option == "--figures") {
       if (std::sscanf(value, "%" SCNu64 ",%" SCNu64, &blocks, &available) != 2) return Usage();
-    } else if (option == "--fsname" || option == "--subtype") {
-      options += "," + option.substr(2) + "=" + value;
+    } else if (option == "--fsname") {
+      options += std::string(",fsname=") + value;
+    } else if (option == "--subtype") {
+      subtype = value;
     } else {
       return Usage();
     }
   }
+  options += ",subtype=" + subtype;
   struct sigaction hang {}, answer {};
   hang.sa_handler = [](int) { hanging = true; };
   answer.sa_handler = [](int) { hanging = false; };
