@@ -21,6 +21,8 @@ whole pass unpaced, Hercules|WholePass/herc|AnchorScreenFill/herc|every pixel of
 VGA pass with the sim's logs and timeline|RecordedPass/vga|WholePass/vga|the same pass unrecorded
 speaker synthesis of 10 ms|SpeakerBuffer|AnchorSquareWave|a square wave sample by sample
 filesystem call through the helper process|BM_HelperRoundTrip|AnchorRoundTrip|a forked child answering stat over a socketpair
+space query of a drive, as the helper answers it|BM_SpaceQuery|AnchorStatvfs|a bare statvfs of the same directory
+re-reading a changed mount table of 5,000 mounts, letters given again|BM_MountTableReRead/5000|AnchorLibmountParse/5000|libmount parsing the same table, nothing more
 parsing a DOS path of 255 characters|BM_ParseDosPath/255|AnchorPathSplit/255|one pass upper-casing and splitting it
 " '
   function us(t, unit) { return unit == "ns" ? t / 1000 : unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : t }
