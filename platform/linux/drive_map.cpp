@@ -1,33 +1,104 @@
 #include "platform/linux/drive_map.h"
 
+#include <errno.h>
 #include <fcntl.h>
-#include <libmount.h>
 #include <poll.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+#include <charconv>
 #include <set>
+#include <string_view>
 
 #include "platform/hosted/shown_value.h"
 
 namespace linux_machine {
 
+namespace {
+
+// A field as the kernel writes it, with its \ooo escapes (a blank, a tab, a
+// newline, a backslash) undone.
+std::string Unescaped(std::string_view field) {
+  std::string text;
+  text.reserve(field.size());
+  auto octal = [](char c) { return c >= '0' && c <= '7'; };
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() && octal(field[i + 1]) && octal(field[i + 2]) &&
+        octal(field[i + 3])) {
+      text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      text += field[i];
+    }
+  }
+  return text;
+}
+
+template <typename Number>
+bool NumberIn(std::string_view text, Number& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// One line: "ID PARENT MAJOR:MINOR ROOT TARGET OPTIONS [TAG...] - TYPE SOURCE OPTIONS".
+bool ParsedMountLine(std::string_view line, MountEntry& entry) {
+  size_t at = 0;
+  auto field = [&](std::string_view& out) {
+    if (at > line.size()) return false;
+    const size_t end = std::min(line.find(' ', at), line.size());
+    out = line.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  std::string_view id, parent, device, root, target, options, tag, fstype, source;
+  if (!field(id) || !field(parent) || !field(device) || !field(root) || !field(target) ||
+      !field(options))
+    return false;
+  do {
+    if (!field(tag)) return false;
+  } while (tag != "-");
+  if (!field(fstype) || !field(source)) return false;
+  const size_t colon = device.find(':');
+  unsigned major_number = 0, minor_number = 0;
+  if (!NumberIn(id, entry.id) || colon == std::string_view::npos ||
+      !NumberIn(device.substr(0, colon), major_number) ||
+      !NumberIn(device.substr(colon + 1), minor_number))
+    return false;
+  entry.device = makedev(major_number, minor_number);
+  entry.target = Unescaped(target);
+  entry.source = Unescaped(source);
+  entry.fstype = Unescaped(fstype);
+  return true;
+}
+
+}  // namespace
+
 std::vector<MountEntry> ReadMountTable(const char* mountinfo) {
+  // Read whole and parsed here: a changed table of thousands of mounts is
+  // read again at the next key, and only these fields are wanted.
   std::vector<MountEntry> mounts;
-  std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)> table(mnt_new_table(),
-                                                                   &mnt_unref_table);
-  if (!table || mnt_table_parse_file(table.get(), mountinfo) != 0) return mounts;
-  std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)> iter(mnt_new_iter(MNT_ITER_FORWARD),
-                                                              &mnt_free_iter);
-  libmnt_fs* fs = nullptr;
-  while (iter && mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
-    auto text = [](const char* s) { return std::string(s ? s : ""); };
-    const int id = mnt_fs_get_id(fs);
-    mounts.push_back({text(mnt_fs_get_target(fs)), text(mnt_fs_get_source(fs)),
-                      text(mnt_fs_get_fstype(fs)), mnt_fs_get_devno(fs),
-                      id > 0 ? static_cast<uint64_t>(id) : 0});
+  const int fd = open(mountinfo, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return mounts;
+  std::string text;
+  for (;;) {
+    const size_t had = text.size();
+    text.resize(had + 65536);
+    const ssize_t got = read(fd, text.data() + had, 65536);
+    if (got <= 0) {
+      text.resize(had);
+      if (got < 0 && errno == EINTR) continue;
+      break;
+    }
+    text.resize(had + static_cast<size_t>(got));
+  }
+  close(fd);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    MountEntry entry;
+    if (ParsedMountLine(rest.substr(0, end), entry)) mounts.push_back(std::move(entry));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return mounts;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -121,6 +122,40 @@ std::vector<linux_machine::MountEntry> MountInfoByHand() {
                       std::stoull(id)});
   }
   return mounts;
+}
+
+TEST(DriveMap, MountTableFieldsAreReadAsTheKernelWritesThem) {
+  // Tags or none, escapes of blanks, newlines and backslashes, a control
+  // character as it stands, and lines that are no mount, which are passed over.
+  char name[] = "/tmp/volgauge-mountinfo-test-XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const std::string table =
+      "36 35 98:0 /mnt1 /mnt\\0402 rw,noatime master:1 shared:2 - ext3 /dev/root rw,errors=continue\n"
+      "37 35 0:52 / /odd\\012Z:\\040x rw - fuse.slow_fs evil\x1b]0;x\\134y rw\n"
+      "garbage\n"
+      "38 35 8:1 / /no/separator rw\n"
+      "39 35 8:x / /bad/device rw - ext4 /dev/sdb1 rw\n"
+      "\n"
+      "40 36 259:3 /sub /home/a\\13 rw,relatime - btrfs /dev/nvme0n1p3 rw";
+  ASSERT_EQ(write(fd, table.data(), table.size()), static_cast<ssize_t>(table.size()));
+  close(fd);
+  const auto mounts = linux_machine::ReadMountTable(name);
+  unlink(name);
+  ASSERT_EQ(mounts.size(), 3u);
+  EXPECT_EQ(mounts[0].id, 36u);
+  EXPECT_EQ(mounts[0].device, makedev(98, 0));
+  EXPECT_EQ(mounts[0].target, "/mnt 2");
+  EXPECT_EQ(mounts[0].fstype, "ext3");
+  EXPECT_EQ(mounts[0].source, "/dev/root");
+  EXPECT_EQ(mounts[1].target, "/odd\nZ: x");
+  EXPECT_EQ(mounts[1].fstype, "fuse.slow_fs");
+  EXPECT_EQ(mounts[1].source, "evil\x1b]0;x\\y");
+  EXPECT_EQ(mounts[1].device, makedev(0, 52));
+  EXPECT_EQ(mounts[2].id, 40u);
+  EXPECT_EQ(mounts[2].target, "/home/a\\13");  // no whole escape: kept as it stands
+  EXPECT_EQ(mounts[2].device, makedev(259, 3));
+  EXPECT_TRUE(linux_machine::ReadMountTable("/no/such/mountinfo").empty());
 }
 
 TEST(DriveMap, ThisMachinesTableIsReadEntryForEntry) {
