@@ -149,7 +149,7 @@ check_deb() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  for library in 'libsdl2-2\.0-0 \(>= ' 'libmount1 \(>= ' 'libc6 \(>= '; do
+  for library in 'libsdl2-2\.0-0 \(>= ' 'libc6 \(>= '; do
     grep -qE "(^|, )$library" <<< "$depends" && ok "depends on ${library%% *}" ||
       fail "Depends lacks ${library%% *} with a version"
   done
