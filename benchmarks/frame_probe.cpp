@@ -10,6 +10,7 @@
 //   --key KEY         focus the window, send KEY (xdotool key syntax), then time from there
 //   --exit            after the key, wait for PID to end instead of for the picture
 //   --timeout-ms MS   give up after MS (default 5000): prints "timeout", exit status 1
+//   --window ID       watch this X window (a nested compositor's output) instead of PID's
 // Prints the figure in ms with one decimal.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   double since_ms = -1, timeout_ms = 5000;
   std::string key;
   bool wait_exit = false;
+  Window given = 0;
   for (int i = 5; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (option == "--timeout-ms") {
       timeout_ms = std::atof(value);
+      ++i;
+    } else if (option == "--window") {
+      given = std::strtoul(value, nullptr, 0);
       ++i;
     } else if (option == "--exit") {
       wait_exit = true;
@@ -129,8 +134,8 @@ int main(int argc, char** argv) {
   XSetErrorHandler(ErrorHandler);
   const double start = NowMs();
   const auto expired = [&] { return NowMs() - start > timeout_ms; };
-  Window window = 0;
-  while ((window = FindWindow(display, pid, width, height)) == 0) {
+  Window window = given;
+  while (window == 0 && (window = FindWindow(display, pid, width, height)) == 0) {
     if (expired() || Ended(pid)) return std::puts("timeout"), 1;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }

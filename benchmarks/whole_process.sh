@@ -6,13 +6,15 @@
 # process, and the length of a 100 per cent fill. Every wait has a limit; the
 # programs are stopped before their X server.
 # usage: whole_process.sh VOLGAUGE VOLGAUGE-SIM [RUNS [SCALE]]   (tools from the build beside VOLGAUGE)
-#   SCALE 1: a 1280 x 1024 screen, the window 640 x 480 (default); 2: 1920 x 1080, 1280 x 960
+#   SCALE 1: a 1280 x 1024 screen, the window 640 x 480 (default); 2: 1920 x 1080, 1280 x 960;
+#   4: 2880 x 2160, 2560 x 1920
 set -uo pipefail
 VOLGAUGE=$(realpath "$1") SIM=$(realpath "$2") RUNS=${3:-5} SCALE=${4:-1}
 case $SCALE in
   1) SCREEN=1280x1024 ;;
   2) SCREEN=1920x1080 ;;
-  *) echo "whole_process.sh: SCALE is 1 or 2" >&2; exit 2 ;;
+  4) SCREEN=2880x2160 ;;
+  *) echo "whole_process.sh: SCALE is 1, 2 or 4" >&2; exit 2 ;;
 esac
 TOOLS=$(realpath "$(dirname "$VOLGAUGE")/../../benchmarks")
 PROBE=$TOOLS/frame_probe ANCHOR=$TOOLS/anchor_window
@@ -77,9 +79,10 @@ cpu_percent() {  # over 5 s of waiting
   after=$(awk '{print $14 + $15}' "/proc/$APP/stat")
   printf '%.2f' "$(echo "scale=3; ($after - $before) * 100 / $hz / 5" | bc)"
 }
+cpu_ns() { cat /proc/"$APP"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'; }  # all its threads
 peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$APP/status"; }
 
-: > "$WORK/frames-volgauge"; : > "$WORK/frames-anchor"; : > "$WORK/keys"; : > "$WORK/keys-anchor"; : > "$WORK/esc-volgauge"; : > "$WORK/esc-anchor"
+: > "$WORK/fill-cpu"; : > "$WORK/frames-volgauge"; : > "$WORK/frames-anchor"; : > "$WORK/keys"; : > "$WORK/keys-anchor"; : > "$WORK/esc-volgauge"; : > "$WORK/esc-anchor"
 for run in $(seq "$RUNS"); do
   # The bare window: first frame, a key to the next picture, Esc to the end.
   start "$ANCHOR" "$WORK/picture.bmp" "$WORK/picture-2.bmp"
@@ -104,6 +107,19 @@ for run in $(seq "$RUNS"); do
   fi
   sleep 0.5
   "$PROBE" "$APP" "$WORK/want-3.rgb" $W $H --key Escape --exit --timeout-ms 2000 >> "$WORK/esc-volgauge"
+  stop_app
+done
+for run in $(seq "$RUNS"); do
+  SDL_AUDIODRIVER=dummy start "$VOLGAUGE"
+  first_frame > /dev/null
+  sleep 0.3
+  # The CPU time of E:'s pass, a 100 per cent fill.
+  before=$(cpu_ns)
+  xdotool key e
+  # The fill lasts 0.43 s and waiting afterwards costs nothing: a second holds it all.
+  sleep 1
+  after=$(cpu_ns)
+  echo "scale=1; ($after - $before) / 1000000" | bc >> "$WORK/fill-cpu"
   stop_app
 done
 start "$ANCHOR" "$WORK/picture.bmp"
@@ -142,8 +158,13 @@ frame_v=$(median < "$WORK/frames-volgauge") frame_a=$(median < "$WORK/frames-anc
 echo "VolGauge against a bare SDL2 window with the same picture ($RUNS runs, medians; Xvfb $SCREEN, window ${W}x$H)"
 printf '%-52s %10s %12s %7s\n' figure volgauge "bare window" ratio
 printf '%-52s %10s %12s %7s\n' "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$(ratio "$frame_v" "$frame_a")"
+spread() { sort -n "$1" | grep -v timeout | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo "-" hi}'; }
+max_v=$(sort -n "$WORK/frames-volgauge" | grep -v timeout | tail -1)
+printf '%-52s %10s %12s %7s\n' "  its spread over the runs, ms (max: ratio to median)" "$(spread "$WORK/frames-volgauge")" \
+  "$(spread "$WORK/frames-anchor")" "$(ratio "$max_v" "$frame_a")"
 key_v=$(median < "$WORK/keys") key_a=$(median < "$WORK/keys-anchor")
 printf '%-52s %10s %12s %7s\n' "key to its figures, ms" "$key_v" "$key_a" "$(ratio "$key_v" "$key_a")"
+printf '%-52s %10s %12s %7s\n' "CPU time of a 100 per cent fill's pass, ms" "$(median < "$WORK/fill-cpu")" - -
 printf '%-52s %10s %12s %7s\n' "CPU while waiting for a key, %" "$cpu_volgauge" "$cpu_anchor" -
 printf '%-52s %10s %12s %7s\n' "peak memory, MiB" "$peak_volgauge" "$peak_anchor" "$(ratio "$peak_volgauge" "$peak_anchor")"
 esc_v=$(median < "$WORK/esc-volgauge") esc_a=$(median < "$WORK/esc-anchor")
