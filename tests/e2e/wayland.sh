@@ -230,6 +230,36 @@ if start_weston wl-scaled --backend=x11-backend.so --use-pixman --width=1280 --h
   stop_weston
 fi
 
+echo "== Alt+Enter on a desktop shell: full screen with the 4:3 nearest-pixel picture, and back"
+if start_weston wl-desktop --backend=x11-backend.so --use-pixman --width=1280 --height=1024 &&
+   wait_for "Weston's output window" 5000 output_window; then
+  park_pointer
+  start_app desktop -u DISPLAY WAYLAND_DEBUG=client
+  wait_for "desktop: C:'s title" 8000 title_logged "$TITLE_C" desktop
+  xdotool windowfocus --sync "$OUTPUT_WID" 2>/dev/null
+  xdotool key alt+Return
+  wait_for "desktop: full screen asked" 5000 grep -q 'set_fullscreen(' "$OUT/desktop.err" &&
+    ok "desktop: Alt+Enter asks for full screen"
+  picture_matches desktop-full "$OUT/sim-1.png"
+  xdotool key alt+Return
+  back_at_opening_size() {
+    awk '/unset_fullscreen\(\)/ { back = 1 } back && /create_buffer\([^)]*, 640, 480,/ { found = 1 } END { exit !found }' \
+      "$OUT/desktop.err"
+  }
+  wait_for "desktop: back at the opening size" 5000 back_at_opening_size &&
+    ok "desktop: Alt+Enter again: a 640 x 480 buffer as at the start"
+  title_logged "$TITLE_C" desktop && ! grep -qF 'set_title("VolGauge")' <(sed -n '/set_fullscreen(/,$p' "$OUT/desktop.err") &&
+    ok "desktop: no Enter reached the program" || fail "desktop: an Enter reached the program"
+  xdotool key Escape
+  if wait_for "desktop: Esc ends it" 3000 ended "$APP"; then
+    wait "$APP"
+    rc=$?
+    [ $rc = 0 ] && ok "desktop: Esc's exit code 0" || fail "desktop: Esc's exit code $rc"
+  fi
+  APP=""
+  stop_weston
+fi
+
 echo "== a compositor without a seat"
 if start_weston wl-seatless --backend=headless-backend.so; then
   for how in "-u DISPLAY" "-u DISPLAY SDL_VIDEODRIVER=wayland"; do
