@@ -8,21 +8,18 @@
 # usage: run_wine.sh VOLGAUGE.EXE DRIVEPROBE.EXE WINTESTS.EXE VOLGAUGE-SIM CLOSE-WINDOW OUTDIR
 # Exit status 77: skipped, with the reason on standard output.
 set -uo pipefail
+. "$(dirname "$0")/../lib/checks.sh"
+# Its tmpfs drives are seen by nothing else and go with it.
+private_mount_namespace "$@"
 EXE=$(realpath "$1") PROBE=$(realpath "$2") UNIT_TESTS=$(realpath "$3") SIM=$(realpath "$4")
 export CLOSE_TOOL
 CLOSE_TOOL=$(realpath "$5")
 OUT=$(realpath -m "$6")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/../e2e/xvfb-drive" CHECK="$HERE/../e2e/check.py"
-. "$HERE/../e2e/private_xvfb.sh"
-WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) || true
-if [ -z "$WINE" ]; then
-  echo "skipped: wine64 is not installed (scripts/install-deps.sh installs it where it can)"
-  exit 77
-fi
-for tool in Xvfb xdotool import python3; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) ||
+  skip "wine64 is not installed (scripts/install-deps.sh installs it where it can)"
+need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3 bc:bc
 WINESERVER=$(command -v wineserver || ls "$(dirname "$(realpath "$WINE")")"/wineserver 2>/dev/null) || true
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
@@ -36,7 +33,7 @@ XVFB=""
 cleanup() {
   cd /
   [ -n "$WINESERVER" ] && WINEPREFIX="$ROOT/prefix" "$WINESERVER" -k 2>/dev/null
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
+  stop_private_xvfb
   for m in "$ROOT"/d "$ROOT"/e; do mountpoint -q "$m" 2>/dev/null && umount "$m"; done
   rm -rf "$ROOT"
 }
@@ -93,7 +90,6 @@ grep -qx 'cwd=D:\\' "$OUT/probe.txt" || fail "Wine does not start in D:\\"
 # VOLGAUGE.DOC along the PATH: Wine puts WINEPATH in front of its own.
 DOC_DIR=$(dirname "$EXE")
 DOC_DOS="Z:$(echo "$DOC_DIR" | tr / '\\')"
-WAIT=sleep:1500  # longer than a pass with a 100 per cent fill
 
 # run NAME "STEPS" [PROGRAM-ARGUMENT]...: the program in a window.
 run() {
@@ -101,6 +97,9 @@ run() {
   shift 2
   mkdir -p "$OUT/$name"
   "$DRIVE" -x "$DISPLAY" -o "$OUT/$name" -t 20 -k "$steps" -- "$WINE" "$EXE" "$@" > "$OUT/$name/drive.txt" 2>&1
+  local rc=$?
+  grep -q "^NO " "$OUT/$name/drive.txt" && fail "$name: $(grep -A1 "^NO " "$OUT/$name/drive.txt" | tr '\n' ' ')"
+  return $rc
 }
 sim() {  # NAME KEYS [more options]
   local name=$1 keys=$2
@@ -123,7 +122,7 @@ printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n'
   > "$ROOT/home/.asoundrc"
 sim vga "e g q Esc" --env "PATH=$DOC_DOS" --file "$DOC_DOS\\VOLGAUGE.DOC" --draw-log "$OUT/vga/draw.txt" -- d
 HOME="$ROOT/home" WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv,wineoss.drv=d" WINEPATH="$DOC_DOS" \
-  run vga "stable $WAIT shot:s1 title:t1 e $WAIT shot:s2 title:t2 g $WAIT shot:s3 title:t3 q $WAIT shot:s4 Escape" d
+  run vga "pass shot:s1 title:t1 e pass shot:s2 title:t2 g pass shot:s3 title:t3 q pass shot:s4 Escape" d
 expect_exit "Esc" 0 $?
 for i in 1 2 3 4; do same_screen "$OUT/vga/s$i.png" "$OUT/vga/sim-$i.png"; done
 # The title names the drive, its directory and the shares; a missing-disk pass just the program.
@@ -140,7 +139,7 @@ python3 "$CHECK" beep "$OUT/vga/audio.raw" || failures=$((failures + 1))
 
 echo "== Shift, a key without a character, the documentation not on the PATH"
 sim keys "E F1 Esc" -- d
-run keys "stable $WAIT shift+e $WAIT shot:s2 F1 $WAIT shot:s4 Escape" d
+run keys "pass shift+e pass shot:s2 F1 pass pass shot:s4 Escape" d
 expect_exit "keys" 0 $?
 # F1 is two key reads, 0 and then its scan code.
 for i in 2 4; do same_screen "$OUT/keys/s$i.png" "$OUT/keys/sim-$i.png"; done
@@ -148,14 +147,14 @@ for i in 2 4; do same_screen "$OUT/keys/s$i.png" "$OUT/keys/sim-$i.png"; done
 echo "== a click on a drive button is its letter"
 sim click "e Esc" -- d
 # E:'s button: the row starts at x 50 and steps by 20, its squares reach 7 left and 5 above the label.
-run click "stable $WAIT click:133,419 $WAIT shot:s2 Escape" d
+run click "pass click:133,419 pass shot:s2 Escape" d
 expect_exit "click" 0 $?
 same_screen "$OUT/click/s2.png" "$OUT/click/sim-2.png"
 
 echo "== Ctrl+Break, window close"
-run break "stable $WAIT ctrl+Pause" d
+run break "pass ctrl+Pause" d
 expect_exit "Ctrl+Break" 255 $?
-run close "stable $WAIT close" d
+run close "pass close" d
 expect_exit "window close" 0 $?
 
 echo "== the window goes at once after Esc or a close; 300 keys typed ahead and Esc end within a few passes"
@@ -198,7 +197,7 @@ limit=$((15 + 1 + $(cat "$OUT/flood/typing.txt") / 100))
 echo "== each adapter's own mode and colours"
 for adapter in ega herc; do
   sim "$adapter" "Esc" --adapter "$adapter" -- d
-  VOLGAUGE_ADAPTER=$adapter run "$adapter" "stable $WAIT shot:s1 Escape" d
+  VOLGAUGE_ADAPTER=$adapter run "$adapter" "pass shot:s1 Escape" d
   expect_exit "$adapter" 0 $?
   same_screen "$OUT/$adapter/s1.png" "$OUT/$adapter/sim-1.png"
 done
@@ -238,13 +237,14 @@ ln -s "$ROOT/a" "$WINEPREFIX/dosdevices/a:"
 "$WINE" "$PROBE" | tr -d '\r' > "$OUT/probe-a.txt"
 grep -q '^A=' "$OUT/probe-a.txt" || fail "Wine has no A:"
 sim_drives "$OUT/probe-a.txt"
-# One diskette drive: the equipment word says so, and B: is its second name, passed over.
-sim diskette "b Esc" --equipment 0x0001 -- d
-run diskette "stable $WAIT b $WAIT shot:s2 Escape" d
+# One diskette drive: the equipment word says so, and B: is its second name, passed over: the
+# key b starts no pass, so the pass after it is E:'s.
+sim diskette "b e Esc" --equipment 0x0001 -- d
+run diskette "pass b e pass shot:s3 Escape" d
 expect_exit "diskette" 0 $?
-same_screen "$OUT/diskette/s2.png" "$OUT/diskette/sim-2.png"
+same_screen "$OUT/diskette/s3.png" "$OUT/diskette/sim-3.png"
 sim dpi "Esc" --equipment 0x0001 -- d
-run dpi "stable $WAIT shot:s1 Escape" d
+run dpi "pass shot:s1 Escape" d
 expect_exit "192 dpi" 0 $?
 size=$(identify -format %wx%h "$OUT/dpi/s1.png" 2>/dev/null)
 # Counted in the monitor's own pixels, the window is the picture's own size on this screen.
