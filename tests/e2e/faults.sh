@@ -11,37 +11,24 @@ set -uo pipefail
 VOLGAUGE=$(realpath "$1")
 OUT=$(realpath -m "$2")
 ROUNDS=${3:-10}
-. "$(dirname "$0")/private_xvfb.sh"
+. "$(dirname "$0")/../lib/checks.sh"
+need_tools Xvfb:xvfb xdotool:xdotool
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 XVFB="" APP_PID=""  # of the lane that runs
-stop_server() {
-  # Wait for it to be gone: one still shutting down can remove the socket of
-  # the next server that took its display number.
-  [ -n "$XVFB" ] && kill -CONT "$XVFB" 2>/dev/null && kill "$XVFB" 2>/dev/null &&
-    wait "$XVFB" 2>/dev/null
-  XVFB=""
-}
 stop_lane() {
   [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null
-  stop_server
+  stop_private_xvfb
 }
 ROOT=$(mktemp -d)
 LANES=()
 trap 'for lane in "${LANES[@]}"; do kill "$lane" 2>/dev/null; done; wait; rm -rf "$ROOT"' EXIT
 
 start_server() {
-  start_private_xvfb 800x600x24 "$ROOT/display-$BASHPID" || { echo "Xvfb did not start"; exit 1; }
-}
-
-# The process has ended once it is a zombie (it is this shell's child) or gone.
-ended() {
-  local state=""
-  [ -r "/proc/$1/stat" ] || return 0
-  read -r _ _ state _ < "/proc/$1/stat" 2>/dev/null || return 0
-  [ "$state" = Z ]
+  XVFB_LOG="$ROOT/xvfb-$BASHPID.log" start_private_xvfb 800x600x24 "$ROOT/display-$BASHPID" ||
+    { echo "FAIL: Xvfb did not start: $(cat "$ROOT/xvfb-$BASHPID.log")"; exit 1; }
 }
 
 # What the main thread has done: its state, how often it went to sleep and its
@@ -56,37 +43,36 @@ main_thread_mark() {
   MARK="${stat[2]} $switches ${stat[13]} ${stat[14]}"
 }
 
+# Asleep, and the same after 150 ms (or ended).
+settled() {
+  local before
+  process_ended "$1" && return 0
+  main_thread_mark "$1"
+  before=$MARK
+  sleep 0.15
+  process_ended "$1" && return 0
+  main_thread_mark "$1"
+  [ "$MARK" = "$before" ] && [ "${MARK%% *}" = S ]
+}
+
 # start_waiting DIR SETTLE: starts volgauge and waits until its window is on
 # screen and, with SETTLE yes, until it waits for a key: its main thread
 # asleep, and still the same after 150 ms. Sets APP_PID, WID and TOKEN (in its
 # environment, so that anything it started would carry it). Returns 1 when it
-# ended without a window.
+# ended or showed no window.
 start_waiting() {
   local dir=$1 settle=$2
   TOKEN="faults-$$-$RANDOM$RANDOM"
   (cd "$ROOT/c" && exec env VOLGAUGE_FAULT_ROUND="$TOKEN" "$VOLGAUGE" > "$dir/stdout.txt" 2> "$dir/stderr.txt") &
   APP_PID=$!
-  WID=""
-  for _ in $(seq 1 500); do
-    ended "$APP_PID" && return 1
-    WID=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | tail -1)
-    [ -n "$WID" ] && break
-    sleep 0.02
-  done
-  [ -n "$WID" ] || return 1
+  wait_viewable "$APP_PID" 10 || return 1
   [ "$settle" = yes ] || return 0
-  local before
-  for _ in $(seq 1 100); do
-    ended "$APP_PID" && return 1
-    main_thread_mark "$APP_PID"
-    before=$MARK
-    sleep 0.15
-    main_thread_mark "$APP_PID"
-    [ "$MARK" = "$before" ] && [ "${MARK%% *}" = S ] && return 0
-  done
-  echo "note: $APP_PID never settled to wait for a key"
-  return 0
+  wait_until 15 "process $APP_PID to wait for a key" settled "$APP_PID" 2> /dev/null ||
+    echo "note: $APP_PID never settled to wait for a key"
+  ! process_ended "$APP_PID"
 }
+
+none_left() { ! grep -qsa "VOLGAUGE_FAULT_ROUND=$TOKEN" /proc/[0-9]*/environ; }
 
 # The kinds that end their X server get a new one each round.
 own_server() { [[ $1 == server* ]]; }
@@ -95,21 +81,23 @@ own_server() { [[ $1 == server* ]]; }
 # WANT its exit code.
 round() {
   local kind=$1 bound=$2 want=$3 n=$4
-  local dir="$OUT/$kind-$n" attempt
+  local dir="$OUT/$kind-$n" attempt rc
   mkdir -p "$dir"
   for attempt in 1 2 3; do
     own_server "$kind" && start_server
     start_waiting "$dir" "$([[ $kind == *-drawing ]] && echo no || echo yes)" && break
-    wait "$APP_PID" 2>/dev/null
+    process_ended "$APP_PID" || kill -KILL "$APP_PID"
+    wait "$APP_PID"
+    rc=$?
     APP_PID=""
-    own_server "$kind" && stop_server
-    # An Xvfb now and then refuses a connection (a fresh one, or one that took
-    # the number of a server still shutting down): try again.
+    own_server "$kind" && stop_private_xvfb
+    # Xvfb on a busy machine refuses a connection now and then, a server that took clients
+    # a moment before included: a start that found no display is tried again, and said.
     grep -q "Graphics hardware not detected" "$dir/stderr.txt" ||
-      { fail "$kind $n: no window ($(cat "$dir/stderr.txt"))"; return; }
-    echo "note: $kind $n found no display (attempt $attempt), retrying"
+      { fail "$kind $n: no window waiting for a key (exit code $rc): $(cat "$dir/stderr.txt")"; return; }
+    echo "note: $kind $n found no display (attempt $attempt)"
   done
-  [ -n "$APP_PID" ] || { fail "$kind $n: no display after 3 attempts"; return; }
+  [ -n "$APP_PID" ] || { fail "$kind $n: no display in 3 attempts"; return; }
   local start=$EPOCHREALTIME
   case $kind in
     server*) kill "$XVFB" ;;
@@ -121,30 +109,25 @@ round() {
     int) kill -INT "$APP_PID" ;;
   esac
   # Ended, at the latest, well after the bound: a spinning program is caught here.
-  for _ in $(seq 1 500); do ended "$APP_PID" && break; sleep 0.01; done
+  wait_until 5 "process $APP_PID to end" process_ended "$APP_PID" 2> /dev/null
   local took
   took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
-  if ! ended "$APP_PID"; then
+  if ! process_ended "$APP_PID"; then
     fail "$kind $n: still running after 5 s ($(ps -o %cpu= -p "$APP_PID") % CPU)"
     kill -KILL "$APP_PID"
   fi
   wait "$APP_PID"
   local rc=$?
   APP_PID=""
-  own_server "$kind" && stop_server
+  own_server "$kind" && stop_private_xvfb
   [ "$kind" = frozen ] && kill -CONT "$XVFB"
   [ "$rc" = "$want" ] || fail "$kind $n: exit code $rc, expected $want"
   awk -v t="$took" -v b="$bound" 'BEGIN { exit !(t <= b) }' || fail "$kind $n: ended after $took s, more than $bound s"
   [ -s "$dir/stdout.txt" ] && fail "$kind $n: printed on standard output: $(head -3 "$dir/stdout.txt")"
   [ -s "$dir/stderr.txt" ] && fail "$kind $n: printed on standard error: $(head -3 "$dir/stderr.txt")"
   # Its helpers die with it, a moment later.
-  local left
-  for _ in $(seq 1 50); do
-    left=$(grep -lsa "VOLGAUGE_FAULT_ROUND=$TOKEN" /proc/[0-9]*/environ)
-    [ -z "$left" ] && break
-    sleep 0.02
-  done
-  [ -n "$left" ] && fail "$kind $n: processes left behind: $left"
+  wait_until 1 "its helpers to end" none_left 2> /dev/null ||
+    fail "$kind $n: processes left behind: $(grep -lsa "VOLGAUGE_FAULT_ROUND=$TOKEN" /proc/[0-9]*/environ)"
   ls "$ROOT/c" | grep -q core && fail "$kind $n: a core file was written"
   echo "$kind $n: exit $rc after $took s"
 }

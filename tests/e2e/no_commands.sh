@@ -8,9 +8,8 @@
 set -uo pipefail
 VOLGAUGE=$(realpath "$1")
 OUT=$(realpath -m "$2")
-. "$(dirname "$0")/private_xvfb.sh"
-SKIP=77
-command -v strace > /dev/null || { echo "SKIP: strace is not installed"; exit $SKIP; }
+. "$(dirname "$0")/../lib/checks.sh"
+need_tools strace:strace Xvfb:xvfb xdotool:xdotool
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -19,16 +18,13 @@ ROOT=$(mktemp -d)
 XVFB="" APP_PID=""
 cleanup() {
   [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
+  stop_private_xvfb
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
 
 # strace must be able to trace here (a container may forbid ptrace).
-if ! strace -f -qq -e trace=execve -o /dev/null true 2>/dev/null; then
-  echo "SKIP: strace cannot trace in this environment"
-  exit $SKIP
-fi
+strace -f -qq -e trace=execve -o /dev/null true 2>/dev/null || skip "strace cannot trace here"
 
 MARK="$ROOT/dbus-launch-ran"
 mkdir -p "$ROOT/bin" "$ROOT/c" "$ROOT/d" "$ROOT/home" "$ROOT/runtime"
@@ -40,7 +36,8 @@ exit 1
 EOF
 chmod +x "$ROOT/bin/dbus-launch"
 
-start_private_xvfb 800x600x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 800x600x24 "$ROOT/display" ||
+  { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
 
 # No session bus anywhere: none named, none in a runtime folder of the user's.
 run_traced() {
@@ -53,32 +50,25 @@ run_traced() {
       "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt") &
   APP_PID=$!
 }
+# The traced process is strace, so the window is looked for by its name. Xvfb on a busy
+# machine refuses a connection now and then: a start that found no display is tried again, and
+# said.
 for attempt in 1 2 3; do
   run_traced
-  WID=""
-  for _ in $(seq 1 500); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    WID=$(xdotool search --onlyvisible --name VolGauge 2>/dev/null | tail -1)
-    if [ -n "$WID" ]; then
-      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ] && break
-      xdotool windowfocus "$WID" 2>/dev/null  # no window manager: focus it ourselves
-    fi
-    sleep 0.02
-  done
-  [ -n "$WID" ] && break
+  wait_window "$APP_PID" 10 --name VolGauge && break
+  process_ended "$APP_PID" || kill -KILL "$APP_PID"
   wait "$APP_PID"
+  rc=$?
   APP_PID=""
-  # A fresh Xvfb now and then refuses the first connection: try again.
   grep -q "Graphics hardware not detected" "$OUT/stderr.txt" ||
-    { echo "FAIL: no window: $(cat "$OUT/stderr.txt")"; exit 1; }
-  echo "note: no display (attempt $attempt), retrying"
+    { echo "FAIL: no window (exit code $rc): $(cat "$OUT/stderr.txt")"; exit 1; }
+  echo "note: no display (attempt $attempt)"
 done
-[ -n "$WID" ] || { echo "FAIL: no display after 3 attempts"; exit 1; }
+[ -n "$APP_PID" ] || { echo "FAIL: no display in 3 attempts"; exit 1; }
 
 xdotool key d
 xdotool key Escape
-for _ in $(seq 1 500); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.02; done
-if kill -0 "$APP_PID" 2>/dev/null; then
+if ! wait_exit "$APP_PID" 10; then
   fail "volgauge did not end after Esc"
   kill -KILL "$APP_PID"
 fi

@@ -11,18 +11,17 @@ set -uo pipefail
 VOLGAUGE=$(realpath "$1")
 OUT=$(realpath -m "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool python3 bc; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-. "$HERE/private_xvfb.sh"
+. "$HERE/../lib/checks.sh"
+need_tools Xvfb:xvfb xdotool:xdotool python3:python3 bc:bc
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
 XVFB="" APP_PID=""
-trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; [ -n "$XVFB" ] && kill "$XVFB" && wait "$XVFB"; rm -rf "$ROOT"' EXIT
-start_private_xvfb 1024x768x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; stop_private_xvfb; rm -rf "$ROOT"' EXIT
+XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 1024x768x24 "$ROOT/display" ||
+  { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
 mkdir -p "$ROOT/c"
 export VOLGAUGE_DRIVES="C=$ROOT/c" SDL_AUDIODRIVER=disk
 unset SDL_VIDEODRIVER
@@ -35,24 +34,14 @@ start() {
   mkdir -p "$OUT/$1"
   SDL_DISKAUDIOFILE="$OUT/$1/audio.raw" "$VOLGAUGE" > "$OUT/$1/stdout.txt" 2> "$OUT/$1/stderr.txt" &
   APP_PID=$!
-  local wid=""
-  for _ in $(seq 1 500); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    wid=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | tail -1)
-    if [ -n "$wid" ]; then
-      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
-      xdotool windowfocus "$wid" 2>/dev/null  # no window manager: focus it ourselves
-    fi
-    sleep 0.02
-  done
+  wait_window "$APP_PID" 10 && return 0
   fail "$1: no window ($(cat "$OUT/$1/stderr.txt"))"
   return 1
 }
 
 # finish NAME: waits at most 30 s for the program to end; sets RC (124: it did not).
 finish() {
-  for _ in $(seq 1 1500); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.02; done
-  if kill -0 "$APP_PID" 2>/dev/null; then
+  if ! wait_exit "$APP_PID" 30 2> /dev/null; then
     kill -KILL "$APP_PID"; wait "$APP_PID" 2>/dev/null; RC=124
   else
     wait "$APP_PID"; RC=$?

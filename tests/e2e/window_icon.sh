@@ -7,33 +7,28 @@ VOLGAUGE=$(realpath "$1")
 BMP=$(realpath "$2")
 OUT=$(realpath -m "$3")
 HERE=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xprop python3; do
-  command -v "$tool" > /dev/null ||
-    { echo "skipped: $tool is not installed (scripts/install-deps.sh installs xvfb, xdotool, x11-utils)"; exit 77; }
-done
-. "$HERE/private_xvfb.sh"
+. "$HERE/../lib/checks.sh"
+need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils python3:python3
 rm -rf "$OUT" && mkdir -p "$OUT/c"
 XVFB="" APP_PID=""
-trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; [ -n "$XVFB" ] && kill "$XVFB" && wait "$XVFB"' EXIT
-start_private_xvfb 1024x768x24 "$OUT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; stop_private_xvfb' EXIT
+XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 1024x768x24 "$OUT/display" ||
+  { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VOLGAUGE_DRIVES="C=$OUT/c"
 
 "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" &
 APP_PID=$!
-wid=""
-for _ in $(seq 1 500); do
-  kill -0 "$APP_PID" 2> /dev/null || break
-  wid=$(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null | tail -1)
-  [ -n "$wid" ] && break
-  sleep 0.02
-done
-[ -n "$wid" ] || { echo "FAIL: no window within 10 s ($(cat "$OUT/stderr.txt"))"; exit 1; }
-xprop -id "$wid" -notype 32c _NET_WM_ICON > "$OUT/net_wm_icon.txt" 2>&1
-xdotool windowfocus "$wid" key Escape 2> /dev/null
-for _ in $(seq 1 500); do kill -0 "$APP_PID" 2> /dev/null || break; sleep 0.02; done
-kill -KILL "$APP_PID" 2> /dev/null
+wait_window "$APP_PID" 10 || { echo "FAIL: no window within 10 s ($(cat "$OUT/stderr.txt"))"; exit 1; }
+xprop -id "$WID" -notype 32c _NET_WM_ICON > "$OUT/net_wm_icon.txt" 2>&1
+xdotool key --window "$WID" Escape 2> /dev/null
+ended=yes
+wait_exit "$APP_PID" 10 || { ended=""; kill -KILL "$APP_PID"; }
+wait "$APP_PID"
+rc=$?
 APP_PID=""
+[ -n "$ended" ] || { echo "FAIL: still running 10 s after Esc"; exit 1; }
+[ "$rc" = 0 ] || { echo "FAIL: exit code $rc after Esc"; exit 1; }
 
 python3 - "$BMP" "$OUT/net_wm_icon.txt" <<'PYTHON'
 import struct, sys

@@ -19,6 +19,8 @@
 #   wait_window PID [SECONDS [SEARCH...]]  the program's viewable window (xdotool search SEARCH,
 #                                   default --pid PID), given the keyboard focus; sets WID;
 #                                   returns 1 when PID ended first or the bound passed
+#   wait_viewable PID [SECONDS]     the same without asking for the focus: a window as soon as
+#                                   it is shown
 #   watch_titles WID FILE           the window's title now and every title it is given from now
 #                                   on, one line each in FILE (a pass writes one, the same text
 #                                   or not); sets TITLE_WATCH
@@ -120,6 +122,16 @@ wait_window() {
 window_focused_or_gone() {
   window_focused "$@"
   [ $? -ne 1 ]
+}
+window_viewable_or_gone() {  # PID
+  process_ended "$1" && return 0
+  WID=$(xdotool search --onlyvisible --pid "$1" 2> /dev/null | tail -1)
+  [ -n "$WID" ]
+}
+wait_viewable() {
+  WID=""
+  wait_until "${2:-10}" "a window of process $1" window_viewable_or_gone "$1" &&
+    ! process_ended "$1" && [ -n "$WID" ]
 }
 
 # The watcher is tests/e2e/window_titles.cpp, named by VOLGAUGE_WINDOW_TITLES (ctest sets it).
