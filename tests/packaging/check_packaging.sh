@@ -245,9 +245,10 @@ check_doc_found_in_a_window() {
     fi
     for attempt in 1 2 3; do
       (cd "$root" && VOLGAUGE_DRIVES="C=$root" VOLGAUGE_ADAPTER=vga PATH=/usr/bin:/bin \
-        "$source/tests/e2e/xvfb-drive" -o "$out/$name" -t 20 -k "stable sleep:1500 shot:bar Escape" \
+        "$source/tests/e2e/xvfb-drive" -o "$out/$name" -t 20 -k "pass shot:bar Escape" \
         -- "$root/usr/bin/volgauge" > "$out/$name.txt" 2>&1)
-      # A fresh Xvfb now and then refuses the first connection: try again.
+      # Xvfb on a busy machine refuses a connection now and then: a start that found no display
+      # is tried again.
       grep -q "Graphics hardware not detected" "$out/$name/stderr.txt" 2> /dev/null || break
     done
     local seen
