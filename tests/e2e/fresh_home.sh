@@ -9,19 +9,20 @@ set -uo pipefail
 VOLGAUGE=$(realpath "$1")
 OUT=$(realpath -m "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-. "$HERE/private_xvfb.sh"
+. "$HERE/../lib/checks.sh"
+need_tools Xvfb:xvfb xdotool:xdotool
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
 XVFB="" APP_PID=""
-trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; [ -n "$XVFB" ] && kill "$XVFB" && wait "$XVFB"; rm -rf "$ROOT"' EXIT
-start_private_xvfb 1024x768x24 "$ROOT/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; stop_private_xvfb; rm -rf "$ROOT"' EXIT
+XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 1024x768x24 "$ROOT/display" ||
+  { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
 mkdir -p "$ROOT/c" "$ROOT/d"
+
+shows_d() { [[ $(xdotool getwindowname "$1" 2> /dev/null) == "VolGauge - D:"* ]]; }
 
 # run NAME RUNTIME-FOLDER ("" for none): a pass of D: and Esc; fails on what is left.
 run() {
@@ -33,29 +34,15 @@ run() {
   env -u XDG_RUNTIME_DIR -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER \
     "${settings[@]}" "$VOLGAUGE" > "$OUT/$name/stdout.txt" 2> "$OUT/$name/stderr.txt" &
   APP_PID=$!
-  local wid="" title=""
-  for _ in $(seq 1 500); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    wid=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | tail -1)
-    if [ -n "$wid" ]; then
-      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
-      xdotool windowfocus "$wid" 2>/dev/null  # no window manager: focus it ourselves
-    fi
-    sleep 0.02
-  done
-  [ -n "$wid" ] || fail "$name: no window ($(cat "$OUT/$name/stderr.txt"))"
-  if [ -n "$wid" ]; then
+  if wait_window "$APP_PID" 10; then
     xdotool key d
-    for _ in $(seq 1 500); do
-      title=$(xdotool getwindowname "$wid" 2>/dev/null)
-      case $title in "VolGauge - D:"*) break ;; esac
-      sleep 0.02
-    done
-    case $title in "VolGauge - D:"*) ;; *) fail "$name: D:'s pass did not show (title '$title')" ;; esac
+    wait_until 10 "D:'s pass" shows_d "$WID" ||
+      fail "$name: D:'s pass did not show (title '$(xdotool getwindowname "$WID" 2>/dev/null)')"
     xdotool key Escape
+  else
+    fail "$name: no window ($(cat "$OUT/$name/stderr.txt"))"
   fi
-  for _ in $(seq 1 500); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.02; done
-  kill -0 "$APP_PID" 2>/dev/null && { fail "$name: still running 10 s after Esc"; kill -KILL "$APP_PID"; }
+  wait_exit "$APP_PID" 10 2> /dev/null || { fail "$name: still running 10 s after Esc"; kill -KILL "$APP_PID"; }
   wait "$APP_PID"
   local rc=$?
   APP_PID=""

@@ -10,10 +10,8 @@ set -uo pipefail
 VOLGAUGE=$(realpath "$1") SIM=$(realpath "$2") OUT=$(realpath -m "$3")
 HERE=$(cd "$(dirname "$0")" && pwd)
 CHECK="$HERE/check.py"
-. "$HERE/private_xvfb.sh"
-for tool in Xvfb xdotool import python3; do
-  command -v $tool > /dev/null || { echo "skipped: $tool is missing (scripts/install-deps.sh)"; exit 77; }
-done
+. "$HERE/../lib/checks.sh"
+need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3
 rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

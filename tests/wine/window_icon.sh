@@ -7,20 +7,17 @@
 set -uo pipefail
 EXE=$(realpath "$1") ICO=$(realpath "$2") OUT=$(realpath -m "$3")
 HERE=$(cd "$(dirname "$0")" && pwd)
-WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2> /dev/null) || true
-[ -n "$WINE" ] || { echo "skipped: wine64 is not installed (scripts/install-deps.sh installs it where it can)"; exit 77; }
-for tool in Xvfb xdotool xprop icotool convert python3; do
-  command -v "$tool" > /dev/null ||
-    { echo "skipped: $tool is not installed (scripts/install-deps.sh installs xvfb, xdotool, x11-utils, icoutils, imagemagick)"; exit 77; }
-done
+. "$HERE/../lib/checks.sh"
+WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2> /dev/null) ||
+  skip "wine64 is not installed (scripts/install-deps.sh installs it where it can)"
+need_tools Xvfb:xvfb xdotool:xdotool xprop:x11-utils icotool:icoutils convert:imagemagick python3:python3
 WINESERVER=$(command -v wineserver || ls "$(dirname "$(realpath "$WINE")")"/wineserver 2> /dev/null) || true
-. "$HERE/../e2e/private_xvfb.sh"
 rm -rf "$OUT" && mkdir -p "$OUT"
 XVFB="" APP_PID=""
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
   [ -n "$WINESERVER" ] && WINEPREFIX="$OUT/prefix" "$WINESERVER" -k 2> /dev/null
-  [ -n "$XVFB" ] && kill "$XVFB" 2> /dev/null && wait "$XVFB" 2> /dev/null
+  stop_private_xvfb
   rm -rf "$OUT/prefix"
 }
 trap cleanup EXIT
@@ -31,15 +28,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=
 
 "$WINE" "$EXE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" &
 APP_PID=$!
-wid=""
-for _ in $(seq 1 300); do
-  kill -0 "$APP_PID" 2> /dev/null || break
-  wid=$(xdotool search --onlyvisible --name '^VolGauge' 2> /dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "FAIL: no window within 30 s ($(head -3 "$OUT/stderr.txt"))"; exit 1; }
-xprop -id "$wid" -notype 32c _NET_WM_ICON > "$OUT/net_wm_icon.txt" 2>&1
+wait_window "$APP_PID" 30 --name '^VolGauge' ||
+  { echo "FAIL: no window within 30 s ($(head -3 "$OUT/stderr.txt"))"; exit 1; }
+xprop -id "$WID" -notype 32c _NET_WM_ICON > "$OUT/net_wm_icon.txt" 2>&1
 for size in 16 32; do
   icotool -x -w $size -o "$OUT/ico-$size.png" "$ICO" 2> /dev/null &&
     convert "$OUT/ico-$size.png" -depth 8 "rgba:$OUT/ico-$size.rgba"
