@@ -194,6 +194,23 @@ limit=$((15 + 1 + $(cat "$OUT/flood/typing.txt") / 100))
   fail "300 keys typed ahead and Esc: $heard passes, at most $limit"
 "$WINE" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f > /dev/null 2>&1
 
+# A full-screen window has no frame, so Windows does not hold it within the displays: pulled to
+# 8000 x 8000, two passes (the second once the first has been painted) must cost no more memory
+# than a few screens' worth beyond its own.
+run huge-opening "pass e titled d titled peak:peak Escape" d
+expect_exit "opening size" 0 $?
+run huge "pass alt+Return waitsize:1280x1024 size:8000x8000 focus e titled d titled peak:peak Escape" d
+expect_exit "full screen pulled to 8000 x 8000" 0 $?
+opening_peak=$(cat "$OUT/huge-opening/peak.txt" 2>/dev/null) huge_peak=$(cat "$OUT/huge/peak.txt" 2>/dev/null)
+if [ -n "$opening_peak" ] && [ -n "$huge_peak" ]; then
+  limit=$((opening_peak + 4 * 1280 * 1024 * 4 / 1024))
+  [ "$huge_peak" -le "$limit" ] &&
+    echo "ok: full screen pulled to 8000 x 8000: peak $huge_peak KiB (opening size $opening_peak KiB)" ||
+    fail "full screen pulled to 8000 x 8000: peak $huge_peak KiB, more than $limit KiB (opening size $opening_peak KiB)"
+else
+  fail "no peak memory figures ('$opening_peak', '$huge_peak')"
+fi
+
 echo "== each adapter's own mode and colours"
 for adapter in ega herc; do
   sim "$adapter" "Esc" --adapter "$adapter" -- d
