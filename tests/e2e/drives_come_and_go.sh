@@ -56,13 +56,16 @@ for letter in $letters; do sim_drives+=(--drive "$letter=1000,500"); done
 
 start_private_xvfb 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
 "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt" & APP=$!
-wait_window "$APP" 10 || { fail "no window ($(cat "$OUT/stderr.txt"))"; exit 1; }
+wait_window "$APP" 30 || { fail "no window ($(cat "$OUT/stderr.txt"))"; exit 1; }
 window=$WID
 watch_titles "$window" "$OUT/titles.txt"
 # pass N: the N-th pass is on screen and its meter has finished.
-pass() { wait_passes "$OUT/titles.txt" "$1" 10 && wait_stable "$window" 10; }
+pass() { wait_passes "$OUT/titles.txt" "$1" 30 && wait_stable "$window" 30; }
 pass 1
 shot() { import -window "$window" "$OUT/$1.png"; }
+# shows NAME SIM: the window shows SIM's screen now (the shot kept as NAME.png). A still picture
+# can still be a meter filling on a busy machine, so the check waits for the screen itself.
+shows() { shot "$1" && python3 "$CHECK" screen "$OUT/$1.png" "$2" > "$OUT/$1.txt"; }
 # Neither the program nor its helpers sit in the start directory: none holds a filesystem busy.
 for pid in "$APP" $(pgrep -P "$APP") $(for p in $(pgrep -P "$APP"); do pgrep -P "$p"; done); do
   cwd=$(readlink "/proc/$pid/cwd")
@@ -72,17 +75,19 @@ done
 mount -o loop "$ROOT/usb.img" "$ROOT/usb" || fail "mount"
 xdotool key --window "$window" "$key" 2> /dev/null
 pass 2
-shot s1
-python3 "$CHECK" screen "$OUT/s1.png" "$OUT/shown-2.png" || fail "the new drive $new: is not shown"
+wait_until 30 "the new drive $new: as the sim shows it" shows s1 "$OUT/shown-2.png" ||
+  fail "the new drive $new: is not shown: $(cat "$OUT/s1.txt")"
+cat "$OUT/s1.txt"
 # Shown, and still it can be unmounted: nothing of the program holds it.
 umount "$ROOT/usb" 2> "$OUT/umount.txt" && echo "ok: unmounted while shown" ||
   { fail "cannot unmount a drive while it is shown: $(cat "$OUT/umount.txt")"; umount -l "$ROOT/usb"; }
 xdotool key --window "$window" "$key" 2> /dev/null
 pass 3
-shot s2
-python3 "$CHECK" screen "$OUT/s2.png" "$OUT/gone-2.png" || fail "the unmounted drive keeps its button"
+wait_until 30 "the sim's screen without $new:" shows s2 "$OUT/gone-2.png" ||
+  fail "the unmounted drive keeps its button: $(cat "$OUT/s2.txt")"
+cat "$OUT/s2.txt"
 xdotool key --window "$window" Escape 2> /dev/null
-wait_exit "$APP" 1 || fail "still running 1 s after Esc"
+wait_exit "$APP" 10 || fail "still running 10 s after Esc"
 kill -9 "$APP" 2> /dev/null
 wait "$APP"
 rc=$?

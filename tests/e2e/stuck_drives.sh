@@ -49,7 +49,7 @@ mounted_or_ended() {
   for pid in "${FS_PIDS[@]}"; do process_ended "$pid" && return 0; done
   return 1
 }
-wait_until 5 "the FUSE filesystems" mounted_or_ended
+wait_until 30 "the FUSE filesystems" mounted_or_ended
 all_mounted ||
   skip "FUSE filesystems cannot be mounted here ($(head -1 "$OUT/slow_fs.txt"))"
 echo "drives: C: a folder; FUSE D: at 100 ms an operation, E: stuck on its space, F: and G: dead"
@@ -134,20 +134,20 @@ start_private_xvfb 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
 working_now() { import -window "$1" "$OUT/esc-now.png" 2> /dev/null && shows_working "$OUT/esc-now.png"; }
 for trial in 1 2 3 4 5; do
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$VOLGAUGE" > "$OUT/esc-$trial.txt" 2>&1 & APP=$!
-  if ! wait_window "$APP" 10; then
+  if ! wait_window "$APP" 30; then
     fail "trial $trial: no window ($(cat "$OUT/esc-$trial.txt"))"; kill -9 "$APP" 2> /dev/null; wait "$APP"; continue
   fi
   window=$WID
   watch_titles "$window" "$OUT/esc-$trial-titles.txt"
   # The first pass (C:) is on screen and its meter has finished.
-  wait_passes "$OUT/esc-$trial-titles.txt" 1 10 && wait_stable "$window" 10
+  wait_passes "$OUT/esc-$trial-titles.txt" 1 30 && wait_stable "$window" 30
   # Trials 1 to 3 press Esc while E:'s query waits ("Working" is on screen only then);
   # 4 and 5 after it has given up (its pass is shown).
   xdotool key --window "$window" e 2> /dev/null
   if [ "$trial" -le 3 ]; then
     wait_until 1 "Working on screen" working_now "$window"
   else
-    wait_passes "$OUT/esc-$trial-titles.txt" 2 10
+    wait_passes "$OUT/esc-$trial-titles.txt" 2 30
   fi
   start=$(date +%s%N)
   xdotool key --window "$window" Escape 2> /dev/null

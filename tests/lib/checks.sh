@@ -93,7 +93,7 @@ start_private_xvfb() {
   rm -f "$file"
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$file" > "${XVFB_LOG:-/dev/null}" 2>&1 &
   XVFB=$!
-  wait_until 5 "Xvfb to take clients" xvfb_takes_clients "$file"
+  wait_until 30 "Xvfb to take clients" xvfb_takes_clients "$file"
 }
 
 stop_private_xvfb() {
