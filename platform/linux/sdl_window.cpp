@@ -14,6 +14,7 @@
 #include "platform/linux/wayland_globals.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/x11_faults.h"
+#include "platform/linux/x11_keys.h"
 
 namespace linux_machine {
 
@@ -37,7 +38,14 @@ struct Window::State {
   bool key_repeat = false;  // the last key down was an auto-repeat: so is its text
   bool fullscreen_by_size = false;  // no window manager: the window was sized to the display
   SDL_Rect windowed{};              // where it was before
-  bool enter_toggled = false;       // Enter is down as part of an Alt+Enter
+  bool enter_toggled = false;       // not on X11: Enter is down as part of an Alt+Enter
+  // On X11 Alt+Enter is decided from the X server's own key events: which
+  // Enter is down there, which of them came with Alt, and whether the next
+  // Enter key down SDL gives is the window's.
+  bool x11_enter = false;
+  bool x11_enter_down[2] = {};
+  bool x11_enter_toggled[2] = {};
+  bool x11_enter_taken = false;
 };
 
 namespace {
@@ -325,6 +333,9 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
           happened.push_back({WindowEvent::Close, {}, 0, 0});
+        // What is released while another window has the keys is never told.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          for (int i = 0; i < 2; ++i) s.x11_enter_down[i] = s.x11_enter_toggled[i] = false;
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           s.redraw = true;
           if (!AskWithinDisplays()) Present({});
@@ -345,7 +356,12 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         // Alt+Enter is the window's; the Enter of it never reaches the program,
         // also not when it comes again (held, or reported anew after focus moved).
         const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-        if (enter && ((mods & KMOD_ALT) || s.enter_toggled)) {
+        if (enter && s.x11_enter) {
+          // Each X press of an Enter comes just before the key down SDL makes of it.
+          const bool taken = s.x11_enter_taken;
+          s.x11_enter_taken = false;
+          if (taken) break;
+        } else if (enter && ((mods & KMOD_ALT) || s.enter_toggled)) {
           if (!s.enter_toggled && event.key.repeat == 0) ToggleFullScreen();
           s.enter_toggled = true;
           break;
@@ -388,6 +404,21 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         break;
       case SDL_SYSWMEVENT:
         if (IsX11WindowDestroyed(event)) happened.push_back({WindowEvent::Close, {}, 0, 0});
+        if (const auto enter = X11EnterOf(event)) {
+          s.x11_enter = true;
+          bool& down = s.x11_enter_down[enter->which];
+          bool& toggled = s.x11_enter_toggled[enter->which];
+          if (!enter->press) {
+            down = toggled = false;
+            break;
+          }
+          // A press while it is down is its auto-repeat: it toggles nothing, and
+          // an Enter held since an Alt+Enter stays the window's.
+          if (!down && enter->alt) ToggleFullScreen();
+          toggled = toggled || enter->alt;
+          down = true;
+          s.x11_enter_taken = toggled;
+        }
         break;
       default:
         if (event.type == WakeEventType()) happened.push_back({WindowEvent::Wake, {}, 0, 0});
