@@ -240,6 +240,8 @@ if start_weston wl-desktop --backend=x11-backend.so --use-pixman --width=1280 --
   xdotool key alt+Return
   wait_for "desktop: full screen asked" 5000 grep -q 'set_fullscreen(' "$OUT/desktop.err" &&
     ok "desktop: Alt+Enter asks for full screen"
+  # The shell may show its pointer afresh on the full-screen surface.
+  park_pointer
   picture_matches desktop-full "$OUT/sim-1.png"
   xdotool key alt+Return
   back_at_opening_size() {
