@@ -20,17 +20,16 @@ int NoteError(Display*, XErrorEvent* error) {
 }
 
 void PrintTitle(Display* display, Window window) {
-  XTextProperty title{};
+  // Static: GCC 12 takes a local whose address Xlib was handed as dangling.
+  static XTextProperty title;
+  title = XTextProperty{};
   const bool named = XGetWMName(display, window, &title) != 0 && title.value != nullptr;
-  if (window_gone) return;
-  if (!named) {
+  if (!window_gone) {
+    if (named) std::fwrite(title.value, 1, title.nitems, stdout);
     std::printf("\n");
-  } else {
-    std::fwrite(title.value, 1, title.nitems, stdout);
-    std::printf("\n");
-    XFree(title.value);
+    std::fflush(stdout);
   }
-  std::fflush(stdout);
+  if (named) XFree(title.value);
 }
 
 }  // namespace
