@@ -23,10 +23,16 @@ Uint32 WakeEventType() {
   static const Uint32 type = SDL_RegisterEvents(1);
   return type;
 }
+
+// On Wayland the screen is a texture of its own size that SDL's renderer
+// scales into the window (see StartVideo).
+bool on_wayland = false;
 }  // namespace
 
 struct Window::State {
   SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;  // Wayland only
+  SDL_Texture* texture = nullptr;    // the emulated screen, its own size
   VideoMode mode;
   const std::vector<uint8_t>* pixels = nullptr;
   Uint32 palette[16] = {};
@@ -133,10 +139,18 @@ bool Window::StartVideo(void (*display_lost)()) {
   }
   // X11's own window surface is shared memory with the server, and a present
   // sends only the rectangles it names: no GL, a fast start, little memory.
-  // Wayland's driver in SDL 2.26 has no surface of its own, only one that its
-  // renderer draws, so there the renderer may be accelerated.
   const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
+  // Wayland's driver in SDL 2.26 has no window surface of its own, only a
+  // window-sized texture drawn whole at each present. Instead the renderer
+  // takes only the screen's changed rows, at the screen's own size, and scales
+  // them once with nearest pixels: work that hardly grows with the window. No
+  // wait for the display's frame: the program paces its presents itself.
+  on_wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
+  if (on_wayland) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  }
   return true;
 }
 
@@ -169,6 +183,17 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     return false;
   }
   WatchX11Window(s.window);
+  if (on_wayland) {
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (s.renderer != nullptr)
+      s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    mode.width, mode.height);
+    if (s.texture == nullptr) {
+      desktop::DebugReport("window failed", SDL_GetError());
+      Close();
+      return false;
+    }
+  }
   GiveWindowOurIcon(s.window);
   const SDL_Rect all = AllDisplays();
   if (all.w > 0 && all.h > 0) SDL_SetWindowMaximumSize(s.window, all.w, all.h);
@@ -195,6 +220,10 @@ void Window::SetTitle(const std::string& title) {
 void Window::Close() {
   if (state_->window == nullptr) return;
   // SDL would go on with requests about a window that no longer exists.
+  if (state_->texture != nullptr) SDL_DestroyTexture(state_->texture);
+  if (state_->renderer != nullptr) SDL_DestroyRenderer(state_->renderer);
+  state_->texture = nullptr;
+  state_->renderer = nullptr;
   if (!X11WindowGone()) {
     ForgetX11Window();
     SDL_DestroyWindow(state_->window);
@@ -207,6 +236,10 @@ bool Window::IsOpen() const { return state_->window != nullptr; }
 void Window::Present(const std::vector<ScreenRect>& changed) {
   State& s = *state_;
   if (s.window == nullptr || s.pixels == nullptr || X11WindowGone()) return;
+  if (s.renderer != nullptr) {
+    PresentRendered(changed);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
@@ -276,6 +309,51 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
   s.redraw = false;
 }
 
+void Window::PresentRendered(const std::vector<ScreenRect>& changed) {
+  State& s = *state_;
+  const int screen_w = s.mode.width, screen_h = s.mode.height;
+  const auto upload = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    s.argb.resize(static_cast<size_t>(r.w) * r.h);
+    Uint32* out = s.argb.data();
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const uint8_t* row = s.pixels->data() + static_cast<size_t>(y) * screen_w + r.x;
+      for (int x = 0; x < r.w; ++x) *out++ = s.palette[row[x] & 15];
+    }
+    SDL_UpdateTexture(s.texture, &r, s.argb.data(), r.w * 4);
+  };
+  if (s.redraw) {
+    upload({0, 0, screen_w, screen_h});
+  } else {
+    if (changed.empty()) return;
+    for (const ScreenRect& r : changed) {
+      const int x0 = std::clamp(r.x, 0, screen_w), x1 = std::clamp(r.x + r.w, x0, screen_w);
+      const int y0 = std::clamp(r.y, 0, screen_h), y1 = std::clamp(r.y + r.h, y0, screen_h);
+      upload({x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+  s.redraw = false;
+  DrawRendered();
+}
+
+void Window::DrawRendered() {
+  State& s = *state_;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return;
+  const desktop::PictureRect picture = desktop::FitPicture(w, h);
+  const SDL_Rect to{picture.x, picture.y, picture.w, picture.h};
+  // The black border only: a clear would fill the whole window once more.
+  const SDL_Rect border[4] = {{0, 0, w, to.y},
+                              {0, to.y + to.h, w, h - to.y - to.h},
+                              {0, to.y, to.x, to.h},
+                              {to.x + to.w, to.y, w - to.x - to.w, to.h}};
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  for (const SDL_Rect& r : border)
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(s.renderer, &r);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &to);
+  SDL_RenderPresent(s.renderer);
+}
+
 bool Window::AskWithinDisplays() {
   State& s = *state_;
   int w = 0, h = 0;
@@ -342,7 +420,9 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
           // The surface still holds the picture: shown again as it is.
-          if (!s.redraw) {
+          if (!s.redraw && s.renderer != nullptr) {
+            DrawRendered();
+          } else if (!s.redraw) {
             SDL_UpdateWindowSurface(s.window);
           } else if (!s.capping) {
             Present({});

@@ -50,6 +50,8 @@ class Window final : public desktop::DesktopWindow {
   struct State;
   bool AskWithinDisplays();
   void ToggleFullScreen();
+  void PresentRendered(const std::vector<ScreenRect>& changed);
+  void DrawRendered();
   std::unique_ptr<State> state_;
 };
 
