@@ -86,7 +86,9 @@ pass 3
 wait_until 30 "the sim's screen without $new:" shows s2 "$OUT/gone-2.png" ||
   fail "the unmounted drive keeps its button: $(cat "$OUT/s2.txt")"
 cat "$OUT/s2.txt"
-xdotool key --window "$window" Escape 2> /dev/null
+# To the focused window, so the release is sent too: sent to our window, it would find the
+# window gone once Esc has ended the program, and Escape would stay held on this server.
+xdotool key Escape
 wait_exit "$APP" 10 || fail "still running 10 s after Esc"
 kill -9 "$APP" 2> /dev/null
 wait "$APP"

@@ -129,7 +129,9 @@ shot() { import -window "$WID" "$OUT/$1.png" 2> /dev/null; }
 end_with_esc() {  # WHAT: Esc ends the program within 1 s with exit code 0
   local start rc
   start=${EPOCHREALTIME/./}
-  xdotool key --window "$WID" Escape 2> /dev/null
+  # To the focused window, so the release is sent too: sent to our window, it would find the
+  # window gone once Esc has ended the program, and Escape would stay held on this server.
+  xdotool key Escape
   if ! wait_exit "$APP" 1; then
     fail "$1: still running 1 s after Esc"
     kill -9 "$APP"

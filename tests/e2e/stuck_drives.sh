@@ -150,7 +150,9 @@ for trial in 1 2 3 4 5; do
     wait_passes "$OUT/esc-$trial-titles.txt" 2 30
   fi
   start=$(date +%s%N)
-  xdotool key --window "$window" Escape 2> /dev/null
+  # To the focused window, so the release is sent too: sent to our window, it would find the
+  # window gone once Esc has ended the program, and Escape would stay held on this server.
+  xdotool key Escape
   ended=1
   wait_exit "$APP" 1 2> /dev/null || ended=""
   if [ -z "$ended" ]; then

@@ -21,7 +21,9 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VOLGAUGE_DRIVES="C=$OUT/c"
 APP_PID=$!
 wait_window "$APP_PID" 10 || { echo "FAIL: no window within 10 s ($(cat "$OUT/stderr.txt"))"; exit 1; }
 xprop -id "$WID" -notype 32c _NET_WM_ICON > "$OUT/net_wm_icon.txt" 2>&1
-xdotool key --window "$WID" Escape 2> /dev/null
+# To the focused window, so the release is sent too: sent to our window, it would find the
+# window gone once Esc has ended the program, and Escape would stay held on this server.
+xdotool key Escape
 ended=yes
 wait_exit "$APP_PID" 10 || { ended=""; kill -KILL "$APP_PID"; }
 wait "$APP_PID"

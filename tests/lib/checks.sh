@@ -87,11 +87,13 @@ xvfb_takes_clients() {
   export DISPLAY=":$(head -1 "$1")"
   xdotool getdisplaygeometry > /dev/null 2>&1
 }
+# -noreset: an X server whose last client leaves resets itself, and a client that connects while
+# it does (the program, just after the check's own xdotool) is dropped and finds no display.
 start_private_xvfb() {
   local file=${2:-}
   [ -n "$file" ] || file=$(mktemp)
   rm -f "$file"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$file" > "${XVFB_LOG:-/dev/null}" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3> "$file" > "${XVFB_LOG:-/dev/null}" 2>&1 &
   XVFB=$!
   wait_until 30 "Xvfb to take clients" xvfb_takes_clients "$file"
 }
@@ -159,10 +161,12 @@ wait_passes() {
   wait_until "${3:-10}" "pass $2 on screen" passes_at_least "$1" "$2"
 }
 
+# import on a window that has gone waits for a click on the screen instead: each capture has a
+# bound of its own.
 window_stable() {
   local now colours
-  now=$(import -window "$1" rgb:- 2> /dev/null | md5sum)
-  colours=$(import -window "$1" -format %k info: 2> /dev/null)
+  now=$(timeout 10 import -window "$1" rgb:- 2> /dev/null | md5sum)
+  colours=$(timeout 10 import -window "$1" -format %k info: 2> /dev/null)
   if [ "$now" = "${STABLE_BEFORE:-}" ] && [ "${colours:-1}" -gt 1 ]; then return 0; fi
   STABLE_BEFORE=$now
   sleep 0.05
