@@ -56,34 +56,31 @@ cp "$com_dir/VOLGAUGE.COM" "$helper_dir/PROBE.COM" "$helper_dir/TEXTDUMP.COM" \
 run_dos() {
   local machine=$1
   shift
-  for attempt in 1 2 3; do
-    rm -f "$work"/c/*.TXT "$work"/cap/*
-    { printf '[sdl]\nfullscreen=false\noutput=surface\nusescancodes=false\n'
-      printf '[dosbox]\nmachine=%s\ncaptures=%s\nmemsize=16\n' "$machine" "$work/cap"
-      printf '[cpu]\ncore=normal\ncputype=auto\ncycles=20000\n'
-      printf '[mixer]\nnosound=false\nrate=44100\n[speaker]\npcspeaker=true\npcrate=44100\n'
-      printf '[autoexec]\n@echo off\nmount c %s\nc:\necho go>C:\\GO.TXT\n' "$work/c"
-      printf '%s\n' "$@" exit; } > "$work/dosbox.conf"
-    dosbox -conf "$work/dosbox.conf" -noconsole > "$work/dosbox.log" 2>&1 &
-    dosbox_pid=$!
-    window=""
-    for _ in $(seq 200); do
-      window=$(xdotool search --name DOSBox 2> /dev/null | head -1)
-      [ -n "$window" ] && [ -f "$work/c/GO.TXT" ] && break
-      # A short run can be over before its window is seen.
-      kill -0 "$dosbox_pid" 2> /dev/null || { [ -f "$work/c/GO.TXT" ] && return 0; break; }
-      sleep 0.1
-    done
-    if [ -n "$window" ] && [ -f "$work/c/GO.TXT" ]; then
-      xdotool windowfocus --sync "$window" 2> /dev/null
-      return 0
-    fi
-    # DOSBox under Xvfb now and then fails to open the display: try again.
-    echo "note: DOSBox did not start (attempt $attempt), retrying"
-    kill "$dosbox_pid" 2> /dev/null
-    wait "$dosbox_pid" 2> /dev/null
-    sleep 0.5
+  rm -f "$work"/c/*.TXT "$work"/cap/*
+  { printf '[sdl]\nfullscreen=false\noutput=surface\nusescancodes=false\n'
+    printf '[dosbox]\nmachine=%s\ncaptures=%s\nmemsize=16\n' "$machine" "$work/cap"
+    printf '[cpu]\ncore=normal\ncputype=auto\ncycles=20000\n'
+    printf '[mixer]\nnosound=false\nrate=44100\n[speaker]\npcspeaker=true\npcrate=44100\n'
+    printf '[autoexec]\n@echo off\nmount c %s\nc:\necho go>C:\\GO.TXT\n' "$work/c"
+    printf '%s\n' "$@" exit; } > "$work/dosbox.conf"
+  dosbox -conf "$work/dosbox.conf" -noconsole > "$work/dosbox.log" 2>&1 &
+  dosbox_pid=$!
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name DOSBox 2> /dev/null | head -1)
+    [ -n "$window" ] && [ -f "$work/c/GO.TXT" ] && break
+    # A short run can be over before its window is seen.
+    kill -0 "$dosbox_pid" 2> /dev/null || { [ -f "$work/c/GO.TXT" ] && return 0; break; }
+    sleep 0.1
   done
+  if [ -n "$window" ] && [ -f "$work/c/GO.TXT" ]; then
+    xdotool windowfocus --sync "$window" 2> /dev/null
+    return 0
+  fi
+  echo "DOSBox did not start: $(tail -5 "$work/dosbox.log")"
+  kill "$dosbox_pid" 2> /dev/null
+  wait "$dosbox_pid" 2> /dev/null
+  dosbox_pid=""
   return 1
 }
 

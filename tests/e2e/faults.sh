@@ -81,23 +81,18 @@ own_server() { [[ $1 == server* ]]; }
 # WANT its exit code.
 round() {
   local kind=$1 bound=$2 want=$3 n=$4
-  local dir="$OUT/$kind-$n" attempt rc
+  local dir="$OUT/$kind-$n" rc
   mkdir -p "$dir"
-  for attempt in 1 2 3; do
-    own_server "$kind" && start_server
-    start_waiting "$dir" "$([[ $kind == *-drawing ]] && echo no || echo yes)" && break
+  own_server "$kind" && start_server
+  if ! start_waiting "$dir" "$([[ $kind == *-drawing ]] && echo no || echo yes)"; then
     process_ended "$APP_PID" || kill -KILL "$APP_PID"
     wait "$APP_PID"
     rc=$?
     APP_PID=""
     own_server "$kind" && stop_private_xvfb
-    # Xvfb on a busy machine refuses a connection now and then, a server that took clients
-    # a moment before included: a start that found no display is tried again, and said.
-    grep -q "Graphics hardware not detected" "$dir/stderr.txt" ||
-      { fail "$kind $n: no window waiting for a key (exit code $rc): $(cat "$dir/stderr.txt")"; return; }
-    echo "note: $kind $n found no display (attempt $attempt)"
-  done
-  [ -n "$APP_PID" ] || { fail "$kind $n: no display in 3 attempts"; return; }
+    fail "$kind $n: no window waiting for a key (exit code $rc): $(cat "$dir/stderr.txt")"
+    return
+  fi
   local start=$EPOCHREALTIME
   case $kind in
     server*) kill "$XVFB" ;;

@@ -50,21 +50,16 @@ run_traced() {
       "$VOLGAUGE" > "$OUT/stdout.txt" 2> "$OUT/stderr.txt") &
   APP_PID=$!
 }
-# The traced process is strace, so the window is looked for by its name. Xvfb on a busy
-# machine refuses a connection now and then: a start that found no display is tried again, and
-# said.
-for attempt in 1 2 3; do
-  run_traced
-  wait_window "$APP_PID" 10 --name VolGauge && break
+# The traced process is strace, so the window is looked for by its name.
+run_traced
+if ! wait_window "$APP_PID" 10 --name VolGauge; then
   process_ended "$APP_PID" || kill -KILL "$APP_PID"
   wait "$APP_PID"
   rc=$?
   APP_PID=""
-  grep -q "Graphics hardware not detected" "$OUT/stderr.txt" ||
-    { echo "FAIL: no window (exit code $rc): $(cat "$OUT/stderr.txt")"; exit 1; }
-  echo "note: no display (attempt $attempt)"
-done
-[ -n "$APP_PID" ] || { echo "FAIL: no display in 3 attempts"; exit 1; }
+  echo "FAIL: no window (exit code $rc): $(cat "$OUT/stderr.txt")"
+  exit 1
+fi
 
 xdotool key d
 xdotool key Escape

@@ -235,7 +235,7 @@ check_doc_found_in_a_window() {
     echo "skipped: the window check, $tool is not installed (scripts/install-deps.sh installs it)"
     return
   done
-  local name want attempt
+  local name want
   mkdir -p "$out"
   for name in installed missing; do
     want=plain
@@ -243,18 +243,13 @@ check_doc_found_in_a_window() {
       rm "$root/usr/share/volgauge/VOLGAUGE.DOC"
       want=notice
     fi
-    for attempt in 1 2 3; do
-      (cd "$root" && VOLGAUGE_DRIVES="C=$root" VOLGAUGE_ADAPTER=vga PATH=/usr/bin:/bin \
-        "$source/tests/e2e/xvfb-drive" -o "$out/$name" -t 20 -k "pass shot:bar Escape" \
-        -- "$root/usr/bin/volgauge" > "$out/$name.txt" 2>&1)
-      # Xvfb on a busy machine refuses a connection now and then: a start that found no display
-      # is tried again.
-      grep -q "Graphics hardware not detected" "$out/$name/stderr.txt" 2> /dev/null || break
-    done
+    (cd "$root" && VOLGAUGE_DRIVES="C=$root" VOLGAUGE_ADAPTER=vga PATH=/usr/bin:/bin \
+      "$source/tests/e2e/xvfb-drive" -o "$out/$name" -t 20 -k "pass shot:bar Escape" \
+      -- "$root/usr/bin/volgauge" > "$out/$name.txt" 2>&1)
     local seen
     seen=$(python3 "$source/tests/packaging/hint_bar.py" "$out/$name/bar.png" 2>&1)
     [ "$seen" = "$want" ] && ok "hint bar $want, VOLGAUGE.DOC $name" ||
-      fail "hint bar $seen, VOLGAUGE.DOC $name; expected $want ($out/$name)"
+      fail "hint bar $seen, VOLGAUGE.DOC $name; expected $want ($out/$name): $(cat "$out/$name.txt")"
   done
 }
 
