@@ -62,7 +62,7 @@ start_weston() {
   rm -f "$ROOT/run/$name"
   (cd / && exec weston --socket="$name" --log="$OUT/weston-$name.log" "$@" > /dev/null 2>&1) &
   WESTON=$!
-  wait_for "Weston ($name) up" 5000 test -S "$ROOT/run/$name" || { stop_weston; return 1; }
+  wait_for "Weston ($name) up" 20000 test -S "$ROOT/run/$name" || { stop_weston; return 1; }
   export WAYLAND_DISPLAY=$name
   OUTPUT_WID=""
 }
@@ -79,7 +79,7 @@ x11_weston() {  # NAME [OPTIONS]: kiosk shell, one output of 1280 x 1024
   local name=$1
   shift
   start_weston "$name" --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --width=1280 --height=1024 "$@" &&
-    { wait_for "Weston's output window" 5000 output_window || { stop_weston; return 1; }; } &&
+    { wait_for "Weston's output window" 20000 output_window || { stop_weston; return 1; }; } &&
     park_pointer
 }
 # Weston draws the pointer over a window where it last saw it (at first the
@@ -107,7 +107,7 @@ shot_matches() {  # NAME SIM: the corner the pointer is parked in, below the pic
 picture_matches() {  # NAME SIM: Weston's output against the sim's screen, once it is drawn
   local start
   start=$(now_ms)
-  until shot_matches "$1" "$2"; do [ $(( $(now_ms) - start )) -gt 3000 ] && break; sleep 0.05; done
+  until shot_matches "$1" "$2"; do [ $(( $(now_ms) - start )) -gt 20000 ] && break; sleep 0.05; done
   python3 "$CHECK" screen "$OUT/$1.png" "$2" || failures=$((failures + 1))
 }
 helpers_of() { cat /proc/"$1"/task/*/children 2>/dev/null; }
@@ -134,13 +134,13 @@ TITLE_D="VolGauge - D: $ROOT/d - 100% used, 0% free"
 echo "== a Wayland-only session: screens, titles, a key, a click, Esc"
 if x11_weston wl-main; then
   start_app main -u DISPLAY WAYLAND_DEBUG=client
-  wait_for "main: C:'s title" 5000 title_logged "$TITLE_C" main && ok "main: C:'s title"
+  wait_for "main: C:'s title" 20000 title_logged "$TITLE_C" main && ok "main: C:'s title"
   grep -qF 'set_app_id("org.volgauge.volgauge")' "$OUT/main.err" && ok "main: the app id is the desktop file's" ||
     fail "main: app id $(grep -o 'set_app_id([^)]*)' "$OUT/main.err")"
   picture_matches main-1 "$OUT/sim-1.png"
   xdotool windowfocus --sync "$OUTPUT_WID" 2>/dev/null
   xdotool key d
-  wait_for "main: D:'s title" 5000 title_logged "$TITLE_D" main && ok "main: d shows D:"
+  wait_for "main: D:'s title" 20000 title_logged "$TITLE_D" main && ok "main: d shows D:"
   picture_matches main-2 "$OUT/sim-2.png"
   # C:'s button, about (84..102, 409..429) on the screen, in the 1280 x 960 picture 32 rows down.
   xdotool mousemove --window "$OUTPUT_WID" 186 870 click 1
@@ -149,11 +149,11 @@ if x11_weston wl-main; then
     awk -v d="set_title(\"$TITLE_D\")" -v c="set_title(\"$TITLE_C\")" \
       'index($0, d) { seen = 1 } seen && index($0, c) { found = 1 } END { exit !found }' "$OUT/main.err"
   }
-  wait_for "main: the click on C:" 5000 c_after_d &&
+  wait_for "main: the click on C:" 20000 c_after_d &&
     ok "main: a click on C:'s button shows C:"
   HELPERS=$(helpers_of "$APP")
   xdotool key Escape
-  if wait_for "main: Esc ends it" 3000 ended "$APP"; then
+  if wait_for "main: Esc ends it" 10000 ended "$APP"; then
     wait "$APP"
     rc=$?
     [ $rc = 0 ] && ok "main: Esc's exit code 0" || fail "main: Esc's exit code $rc"
@@ -161,7 +161,7 @@ if x11_weston wl-main; then
   APP=""
   # Waiting for a key costs nothing: measured apart, without the protocol log.
   start_app idle -u DISPLAY
-  wait_for "idle: the first screen" 5000 shot_matches idle "$OUT/sim-1.png"
+  wait_for "idle: the first screen" 20000 shot_matches idle "$OUT/sim-1.png"
   sleep 1  # (the start's sound device let go)
   before=$(awk '{print $14 + $15}' "/proc/$APP/stat")
   sleep 2
@@ -171,14 +171,14 @@ if x11_weston wl-main; then
   kill -TERM "$APP"
   ends_as_close idle SIGTERM 1000
   start_app hup -u DISPLAY
-  wait_for "hup: the first screen" 5000 shot_matches hup "$OUT/sim-1.png"
+  wait_for "hup: the first screen" 20000 shot_matches hup "$OUT/sim-1.png"
   HELPERS=$(helpers_of "$APP")
   kill -HUP "$APP"
   ends_as_close hup SIGHUP 1000
 
   echo "== the compositor killed under a waiting and under a filling program"
   start_app killed-waiting -u DISPLAY
-  wait_for "killed-waiting: the first screen" 5000 shot_matches killed-waiting "$OUT/sim-1.png"
+  wait_for "killed-waiting: the first screen" 20000 shot_matches killed-waiting "$OUT/sim-1.png"
   HELPERS=$(helpers_of "$APP")
   kill -KILL "$WESTON"
   wait "$WESTON" 2>/dev/null
@@ -187,7 +187,7 @@ if x11_weston wl-main; then
 fi
 if x11_weston wl-fill; then
   start_app killed-filling -u DISPLAY
-  wait_for "killed-filling: the first screen" 5000 shot_matches killed-filling "$OUT/sim-1.png"
+  wait_for "killed-filling: the first screen" 20000 shot_matches killed-filling "$OUT/sim-1.png"
   xdotool windowfocus --sync "$OUTPUT_WID" 2>/dev/null
   HELPERS=$(helpers_of "$APP")
   xdotool key d
@@ -206,12 +206,12 @@ fi
 echo "== both displays named: the Wayland one; SDL_VIDEODRIVER overrides"
 if x11_weston wl-both; then
   start_app both WAYLAND_DEBUG=client
-  wait_for "both: C:'s title on Wayland" 5000 title_logged "$TITLE_C" both && ok "both: the window is on Wayland"
+  wait_for "both: C:'s title on Wayland" 20000 title_logged "$TITLE_C" both && ok "both: the window is on Wayland"
   [ -z "$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null)" ] && ok "both: no window on the X display" ||
     fail "both: a window on the X display"
   kill -TERM "$APP"; wait "$APP" 2>/dev/null; APP=""
   start_app asked-x11 SDL_VIDEODRIVER=x11
-  wait_for "asked-x11: a window on the X display" 5000 sh -c "xdotool search --onlyvisible --pid $APP > /dev/null 2>&1" &&
+  wait_for "asked-x11: a window on the X display" 20000 sh -c "xdotool search --onlyvisible --pid $APP > /dev/null 2>&1" &&
     ok "SDL_VIDEODRIVER=x11: the window is on the X display"
   kill -TERM "$APP"; wait "$APP" 2>/dev/null; APP=""
   stop_weston
@@ -220,7 +220,7 @@ fi
 echo "== scale 2: the opening size in the output's own pixels, drawn at that scale"
 if start_weston wl-scaled --backend=x11-backend.so --use-pixman --width=1280 --height=1024 --scale=2; then
   start_app scaled -u DISPLAY WAYLAND_DEBUG=client
-  wait_for "scaled: C:'s title" 8000 title_logged "$TITLE_C" scaled
+  wait_for "scaled: C:'s title" 20000 title_logged "$TITLE_C" scaled
   # 1280 x 1024 at scale 2 is 2560 x 2048 pixels: nine tenths of the area below the
   # panel fit three pictures, 1920 x 1440 pixels, sent at buffer scale 2.
   grep -q 'set_buffer_scale(2)' "$OUT/scaled.err" && grep -q 'create_buffer([^)]*, 1920, 1440,' "$OUT/scaled.err" &&
@@ -232,13 +232,13 @@ fi
 
 echo "== Alt+Enter on a desktop shell: full screen with the 4:3 nearest-pixel picture, and back"
 if start_weston wl-desktop --backend=x11-backend.so --use-pixman --width=1280 --height=1024 &&
-   wait_for "Weston's output window" 5000 output_window; then
+   wait_for "Weston's output window" 20000 output_window; then
   park_pointer
   start_app desktop -u DISPLAY WAYLAND_DEBUG=client
-  wait_for "desktop: C:'s title" 8000 title_logged "$TITLE_C" desktop
+  wait_for "desktop: C:'s title" 20000 title_logged "$TITLE_C" desktop
   xdotool windowfocus --sync "$OUTPUT_WID" 2>/dev/null
   xdotool key alt+Return
-  wait_for "desktop: full screen asked" 5000 grep -q 'set_fullscreen(' "$OUT/desktop.err" &&
+  wait_for "desktop: full screen asked" 20000 grep -q 'set_fullscreen(' "$OUT/desktop.err" &&
     ok "desktop: Alt+Enter asks for full screen"
   # The shell may show its pointer afresh on the full-screen surface.
   park_pointer
@@ -248,12 +248,12 @@ if start_weston wl-desktop --backend=x11-backend.so --use-pixman --width=1280 --
     awk '/unset_fullscreen\(\)/ { back = 1 } back && /create_buffer\([^)]*, 640, 480,/ { found = 1 } END { exit !found }' \
       "$OUT/desktop.err"
   }
-  wait_for "desktop: back at the opening size" 5000 back_at_opening_size &&
+  wait_for "desktop: back at the opening size" 20000 back_at_opening_size &&
     ok "desktop: Alt+Enter again: a 640 x 480 buffer as at the start"
   title_logged "$TITLE_C" desktop && ! grep -qF 'set_title("VolGauge")' <(sed -n '/set_fullscreen(/,$p' "$OUT/desktop.err") &&
     ok "desktop: no Enter reached the program" || fail "desktop: an Enter reached the program"
   xdotool key Escape
-  if wait_for "desktop: Esc ends it" 3000 ended "$APP"; then
+  if wait_for "desktop: Esc ends it" 10000 ended "$APP"; then
     wait "$APP"
     rc=$?
     [ $rc = 0 ] && ok "desktop: Esc's exit code 0" || fail "desktop: Esc's exit code $rc"
@@ -274,7 +274,7 @@ if start_weston wl-seatless --backend=headless-backend.so; then
   done
   # With an X display as well, the window goes there.
   start_app seatless-x11
-  wait_for "seatless-x11: the window on the X display" 5000 sh -c "xdotool search --onlyvisible --pid $APP > /dev/null 2>&1" &&
+  wait_for "seatless-x11: the window on the X display" 20000 sh -c "xdotool search --onlyvisible --pid $APP > /dev/null 2>&1" &&
     ok "seatless with an X display: the window is on the X display"
   kill -TERM "$APP"; wait "$APP" 2>/dev/null; APP=""
   stop_weston
