@@ -1,5 +1,6 @@
-// The few routines the compiler calls on its own in a freestanding -m16 build.
-// The host's libgcc is 32-bit protected-mode code and cannot be linked here.
+// The 64-bit divisions the compiler calls on its own in a freestanding -m16 build
+// (platform/freestanding_runtime.cpp has the rest). The host's libgcc is 32-bit
+// protected-mode code and cannot be linked here.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,47 +40,10 @@ T Remainder(T dividend, T divisor) {
 
 extern "C" {
 
-void* memcpy(void* destination, const void* source, size_t count) {
-  auto* to = static_cast<uint8_t*>(destination);
-  const auto* from = static_cast<const uint8_t*>(source);
-  while (count-- != 0) *to++ = *from++;
-  return destination;
-}
-
-void* memmove(void* destination, const void* source, size_t count) {
-  auto* to = static_cast<uint8_t*>(destination);
-  const auto* from = static_cast<const uint8_t*>(source);
-  if (to < from) {
-    while (count-- != 0) *to++ = *from++;
-  } else {
-    while (count-- != 0) to[count] = from[count];
-  }
-  return destination;
-}
-
-void* memset(void* destination, int value, size_t count) {
-  auto* to = static_cast<uint8_t*>(destination);
-  while (count-- != 0) *to++ = static_cast<uint8_t>(value);
-  return destination;
-}
-
-int memcmp(const void* a, const void* b, size_t count) {
-  const auto* x = static_cast<const uint8_t*>(a);
-  const auto* y = static_cast<const uint8_t*>(b);
-  for (; count != 0; --count, ++x, ++y)
-    if (*x != *y) return *x - *y;
-  return 0;
-}
-
 uint64_t __udivdi3(uint64_t a, uint64_t b) { return Divide(a, b, nullptr); }
 uint64_t __umoddi3(uint64_t a, uint64_t b) { return Remainder(a, b); }
 uint64_t __udivmoddi4(uint64_t a, uint64_t b, uint64_t* rest) { return Divide(a, b, rest); }
 int64_t __divdi3(int64_t a, int64_t b) { return Divide(a, b, nullptr); }
 int64_t __moddi3(int64_t a, int64_t b) { return Remainder(a, b); }
 int64_t __divmoddi4(int64_t a, int64_t b, int64_t* rest) { return Divide(a, b, rest); }
-
-// Objects with destructors register them; a DOS program that ends through
-// INT 21h 4Ch never runs them.
-void* __dso_handle = nullptr;
-int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
 }

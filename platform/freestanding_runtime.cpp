@@ -1,4 +1,5 @@
-// What the compiler calls on its own in a build with no C library.
+// What the compiler calls on its own in a build with no C library (VOLGAUGE.COM,
+// volgauge.html): the four memory routines, and the registration of destructors.
 #include <cstddef>
 #include <cstdint>
 
@@ -36,7 +37,8 @@ int memcmp(const void* a, const void* b, size_t count) {
   return 0;
 }
 
-// Objects with destructors register them; the page's program never returns.
+// Objects with destructors register them; neither program runs them: a DOS
+// program ends through INT 21h 4Ch, and the page's program never returns.
 void* __dso_handle = nullptr;
 int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
 }
