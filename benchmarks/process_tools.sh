@@ -1,19 +1,136 @@
-# Sourced by the whole-process benchmarks: the program under measure is $APP.
-. "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/private_xvfb.sh"
-ended() {  # PID: gone, or a zombie waiting to be reaped
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ]
-}
+# Sourced by the whole-process benchmarks: the program under measure is $APP, the run's folder
+# $WORK. whole_process.sh and wayland_process.sh (the same figures on X11 and on Wayland) also
+# share their drives, their tools and the steps both take; each defines how its programs are
+# started and watched: start and start_anchor (set APP and T0), probe (frame_probe on the
+# program), first_frame and cpu_percent.
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/lib/checks.sh"
 stop_app() {  # $APP asked to end, then killed; reaped once it has ended
   [ -n "$APP" ] || return 0
   kill "$APP" 2>/dev/null
-  for _ in $(seq 100); do ended "$APP" && break; sleep 0.01; done
+  for _ in $(seq 100); do process_ended "$APP" && break; sleep 0.01; done
   kill -9 "$APP" 2>/dev/null
-  for _ in $(seq 200); do ended "$APP" && break; sleep 0.01; done
+  for _ in $(seq 200); do process_ended "$APP" && break; sleep 0.01; done
   # Reaped only once it has ended: a process stuck in the kernel would hold wait.
-  ended "$APP" && wait "$APP" 2>/dev/null
+  process_ended "$APP" && wait "$APP" 2>/dev/null
   APP=""
 }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
 ratio() { python3 -c 'import sys; a, b = sys.argv[1:]; print(f"{float(a) / float(b):.2f}" if a != "-" and b != "-" and float(b) > 0 else "-")' "$1" "$2"; }
+
+need_window_tools() {  # SCRIPT TOOL...: frame_probe and anchor_window beside $VOLGAUGE (PROBE, ANCHOR), TOOLs on PATH
+  local script=$1 tool dir
+  shift
+  dir=$(realpath "$(dirname "$VOLGAUGE")/../../benchmarks")
+  PROBE=$dir/frame_probe ANCHOR=$dir/anchor_window
+  for tool in "$PROBE" "$ANCHOR"; do
+    [ -x "$tool" ] || { echo "$script: $tool is not built" >&2; exit 2; }
+  done
+  for tool in "$@"; do
+    command -v "$tool" > /dev/null || { echo "$script: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+  done
+}
+
+# The run's folder $WORK, and its end on exit: the program, then the servers it is a client of
+# (WESTON where one runs, the X server), the drives, the folder.
+window_run() {
+  WORK=$(mktemp -d)
+  APP="" XVFB="" WESTON=""
+  trap end_window_run EXIT
+  trap 'exit 1' INT TERM HUP
+}
+end_window_run() {
+  local server
+  stop_app
+  for server in $WESTON $XVFB; do kill "$server" 2>/dev/null && timeout 5 tail --pid="$server" -f /dev/null; done
+  cd /
+  for m in c d e; do mountpoint -q "$WORK/$m" 2>/dev/null && { umount "$WORK/$m" || umount -l "$WORK/$m"; }; done
+  rm -rf "$WORK"
+}
+
+# Drives whose figures stay put: C: empty, D: half full, E: full (VOLGAUGE_DRIVES), and what
+# $SIM shows of them at SCALE: want-1..3.rgb (C:, then D: and C: after the keys d and c),
+# picture.bmp and picture-2.bmp for the bare window. Sets W and H (the picture's size) and
+# CENTRE, the centre panel, where a pass's figures are.
+measured_drives() {
+  mkdir -p "$WORK/c" "$WORK/d" "$WORK/e"
+  if mount -t tmpfs -o size=4m vgc "$WORK/c" 2>/dev/null && mount -t tmpfs -o size=8m vgd "$WORK/d" 2>/dev/null &&
+     mount -t tmpfs -o size=4m vge "$WORK/e" 2>/dev/null; then
+    dd if=/dev/zero of="$WORK/d/half" bs=64k count=64 2>/dev/null
+    dd if=/dev/zero of="$WORK/e/full" bs=64k 2>/dev/null
+  else
+    echo "(no tmpfs: folders on a busy disk may change while we look, and some figures may time out)"
+  fi
+  sync
+  export VOLGAUGE_DRIVES="C=$WORK/c;D=$WORK/d;E=$WORK/e"
+  "$SIM" --drive "C=$(drive_figures "$WORK/c")" --drive "D=$(drive_figures "$WORK/d")" \
+    --drive "E=$(drive_figures "$WORK/e")" --keys "d c Esc" --screens "$WORK/sim" 2>/dev/null
+  # The window shows SCALE x SCALE display pixels for each screen pixel.
+  for i in 1 2 3; do convert "$WORK/sim-$i.png" -sample $((SCALE * 100))% -depth 8 rgb:"$WORK/want-$i.rgb"; done
+  convert "$WORK/sim-1.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture.bmp"
+  convert "$WORK/sim-2.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture-2.bmp"
+  W=$((640 * SCALE)) H=$((480 * SCALE))
+  CENTRE=$((203 * SCALE)),$((188 * SCALE)),$((193 * SCALE)),$((73 * SCALE))
+}
+drive_figures() {  # FOLDER: its size and free bytes as --drive takes them
+  python3 -c 'import os,sys; s=os.statvfs(sys.argv[1]); print(f"{s.f_blocks*s.f_frsize},{s.f_bavail*s.f_frsize}")' "$1"
+}
+
+cpu_ns() { cat /proc/"$APP"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'; }  # all its threads
+peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$APP/status"; }
+
+# The bare window: its first frame, and a key to the next picture.
+anchor_first_frame_and_key() {
+  start_anchor "$WORK/picture.bmp" "$WORK/picture-2.bmp"
+  first_frame >> "$WORK/frames-anchor"
+  sleep 0.3
+  probe "$WORK/want-2.rgb" $W $H --region $CENTRE --key d --timeout-ms 2000 >> "$WORK/keys-anchor"
+}
+# volgauge (RUN): its first frame, keys to figures (D:, whose fill follows, then C: again), and
+# in the first run its CPU while waiting and its peak memory.
+volgauge_first_frame_and_keys() {
+  SDL_AUDIODRIVER=dummy start "$VOLGAUGE"  # a sound device that wakes like a real one
+  first_frame >> "$WORK/frames-volgauge"
+  sleep 0.3
+  probe "$WORK/want-2.rgb" $W $H --region $CENTRE --key d --timeout-ms 2000 >> "$WORK/keys"
+  sleep 0.5
+  probe "$WORK/want-3.rgb" $W $H --region $CENTRE --key c --timeout-ms 2000 >> "$WORK/keys"
+  if [ "$1" = 1 ]; then
+    sleep 1  # (the sound device let go after the fill's clicks)
+    cpu_volgauge=$(cpu_percent) peak_volgauge=$(peak_mib)
+  fi
+  sleep 0.5
+}
+fill_cpu() {  # E:'s pass, a 100 per cent fill of 0.43 s: its CPU time over a second
+  local before after
+  before=$(cpu_ns)
+  xdotool key e
+  sleep 1
+  after=$(cpu_ns)
+  echo "scale=1; ($after - $before) / 1000000" | bc >> "$WORK/fill-cpu"
+}
+anchor_waiting() {  # the bare window's CPU while it waits, and its peak memory
+  start_anchor "$WORK/picture.bmp"
+  first_frame > /dev/null
+  sleep 0.5
+  cpu_anchor=$(cpu_percent) peak_anchor=$(peak_mib)
+  stop_app
+}
+
+row() { printf '%-52s %10s %12s %7s\n' "$@"; }
+# The rows both print: the first frame (median and spread), a key to its figures, the fill's CPU
+# time, CPU while waiting, peak memory. A run that timed out gives no figure.
+shared_rows() {
+  local frame_v frame_a max_v key_v key_a
+  frame_v=$(grep -v timeout "$WORK/frames-volgauge" | median) frame_a=$(grep -v timeout "$WORK/frames-anchor" | median)
+  max_v=$(grep -v timeout "$WORK/frames-volgauge" | sort -n | tail -1)
+  row figure volgauge "bare window" ratio
+  row "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$(ratio "$frame_v" "$frame_a")"
+  row "  its spread over the runs, ms (max: ratio to median)" "$(spread "$WORK/frames-volgauge")" \
+    "$(spread "$WORK/frames-anchor")" "$(ratio "$max_v" "$frame_a")"
+  key_v=$(grep -v timeout "$WORK/keys" | median) key_a=$(grep -v timeout "$WORK/keys-anchor" | median)
+  row "key to its figures, ms" "$key_v" "$key_a" "$(ratio "$key_v" "$key_a")"
+  row "CPU time of a 100 per cent fill's pass, ms" "$(median < "$WORK/fill-cpu")" - -
+  row "CPU while waiting for a key, %" "$cpu_volgauge" "$cpu_anchor" -
+  row "peak memory, MiB" "$peak_volgauge" "$peak_anchor" "$(ratio "$peak_volgauge" "$peak_anchor")"
+}
+spread() { grep -v timeout "$1" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo "-" hi}'; }
