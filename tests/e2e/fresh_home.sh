@@ -7,19 +7,13 @@
 # usage: fresh_home.sh VOLGAUGE OUTDIR
 set -uo pipefail
 VOLGAUGE=$(realpath "$1")
-OUT=$(realpath -m "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool
-rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-ROOT=$(mktemp -d)
-XVFB="" APP_PID=""
-trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; stop_private_xvfb; rm -rf "$ROOT"' EXIT
-XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 1024x768x24 "$ROOT/display" ||
-  { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
+start_window_check "$2"
 mkdir -p "$ROOT/c" "$ROOT/d"
 
 shows_d() { [[ $(xdotool getwindowname "$1" 2> /dev/null) == "VolGauge - D:"* ]]; }
@@ -42,11 +36,9 @@ run() {
   else
     fail "$name: no window ($(cat "$OUT/$name/stderr.txt"))"
   fi
-  wait_exit "$APP_PID" 10 2> /dev/null || { fail "$name: still running 10 s after Esc"; kill -KILL "$APP_PID"; }
-  wait "$APP_PID"
-  local rc=$?
+  wait_exit_code "$APP_PID" 10 || fail "$name: still running 10 s after Esc"
   APP_PID=""
-  [ "$rc" = 0 ] || fail "$name: exit code $rc ($(head -3 "$OUT/$name/stderr.txt"))"
+  [ "$RC" = 0 ] || fail "$name: exit code $RC ($(head -3 "$OUT/$name/stderr.txt"))"
   local left
   left=$(find "$home" "$tmp" ${runtime:+"$runtime"} "$ROOT/c" "$ROOT/d" -mindepth 1 2>/dev/null)
   [ -z "$left" ] && echo "ok: $name: nothing left behind" || fail "$name: left behind:"$'\n'"$left"

@@ -127,20 +127,15 @@ wait_title() {  # TITLE [SECONDS]
 }
 shot() { import -window "$WID" "$OUT/$1.png" 2> /dev/null; }
 end_with_esc() {  # WHAT: Esc ends the program within 1 s with exit code 0
-  local start rc
+  local start
   start=${EPOCHREALTIME/./}
   # To the focused window, so the release is sent too: sent to our window, it would find the
   # window gone once Esc has ended the program, and Escape would stay held on this server.
   xdotool key Escape
-  if ! wait_exit "$APP" 1; then
-    fail "$1: still running 1 s after Esc"
-    kill -9 "$APP"
-  fi
-  wait "$APP"
-  rc=$?
+  wait_exit_code "$APP" 1 || fail "$1: still running 1 s after Esc"
   APP=""
-  [ "$rc" = 0 ] && echo "ok: $1: Esc ended it in $(ms_since "$start") ms, exit code 0" ||
-    fail "$1: exit code $rc after Esc"
+  [ "$RC" = 0 ] && echo "ok: $1: Esc ended it in $(ms_since "$start") ms, exit code 0" ||
+    fail "$1: exit code $RC after Esc"
 }
 
 "$SIM" --drive C=4096000,1024000 --drive D=4096000,1024000 --drive E=4096000,4096000 \
@@ -214,9 +209,8 @@ echo "hanging: the working directory, the first PATH entry and a mount source"
 start=${EPOCHREALTIME/./}
 go() { timeout 5 sh -c 'echo go > "$1"' _ "$ROOT/$1.go" || fail "$1 did not start"; }
 go drives
-wait_exit "$DRIVES_RUN" 10 || kill -9 "$DRIVES_RUN"
-wait "$DRIVES_RUN"
-rc=$? ms=$(ms_since "$start")
+wait_exit_code "$DRIVES_RUN" 10
+rc=$RC ms=$(ms_since "$start")
 if [ "$rc" = 0 ] && [ "$ms" -lt 1500 ] && grep -q '^C:  /  ' "$OUT/drives.txt" &&
    ! grep -q crafted "$OUT/drives.txt"; then
   echo "ok: --drives beside a hung filesystem in $ms ms"
@@ -225,18 +219,24 @@ else
 fi
 
 c_title() { [[ "$(title)" =~ ^"VolGauge - C: / - "[0-9]{1,3}"% used, "[0-9]{1,3}"% free"$ ]]; }
+# c_figures_in_time WHAT MARGIN-MS: APP's window, and C:'s figures in its title no later after
+# $start than an ordinary start and MARGIN-MS; returns 1 when it showed neither.
+c_figures_in_time() {
+  wait_window "$APP" 10 && wait_until 5 "C:'s figures in the title" c_title || return 1
+  local ms
+  ms=$(ms_since "$start")
+  if [ "$ms" -le $((ORDINARY_START_MS + $2)) ]; then
+    echo "ok: $1, C:'s figures in $ms ms: $(title)"
+  else
+    fail "$1, C:'s figures took $ms ms (an ordinary start $ORDINARY_START_MS ms)"
+  fi
+}
 # The mount source alone: the start takes no longer than an ordinary one and
 # the limit (with half a second for a busy machine).
 start=${EPOCHREALTIME/./}
 (cd "$ROOT/plain" && exec "$VOLGAUGE") > "$OUT/crafted.txt" 2>&1 &
 APP=$!
-if wait_window "$APP" 10 && wait_until 5 "C:'s figures in the title" c_title; then
-  ms=$(ms_since "$start")
-  if [ "$ms" -le $((ORDINARY_START_MS + 1500)) ]; then
-    echo "ok: beside a mount source into a hung filesystem, C:'s figures in $ms ms"
-  else
-    fail "beside a mount source into a hung filesystem, C:'s figures took $ms ms (an ordinary start $ORDINARY_START_MS ms)"
-  fi
+if c_figures_in_time "beside a mount source into a hung filesystem" 1500; then
   end_with_esc "a mount source into a hung filesystem"
 else
   fail "beside a mount source into a hung filesystem: no window or no figures (title \"$(title)\"): $(cat "$OUT/crafted.txt")"
@@ -247,13 +247,7 @@ fi
 start=${EPOCHREALTIME/./}
 go window
 APP=$WINDOW_RUN
-if wait_window "$APP" 10 && wait_until 5 "C:'s figures in the title" c_title; then
-  ms=$(ms_since "$start")
-  if [ "$ms" -le $((ORDINARY_START_MS + 2500)) ]; then
-    echo "ok: from a hung working directory, C:'s figures in $ms ms: $(title)"
-  else
-    fail "from a hung working directory, C:'s figures took $ms ms (an ordinary start $ORDINARY_START_MS ms)"
-  fi
+if c_figures_in_time "from a hung working directory" 2500; then
   # Another such mount while the window is shown, and a key.
   mount_fs "$ROOT/crafted2" 0 --fsname "/dev/../$ROOT/hangs/other"
   xdotool set_window --name "-" "$WID" 2> /dev/null

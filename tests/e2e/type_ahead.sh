@@ -9,19 +9,13 @@
 # usage: type_ahead.sh VOLGAUGE OUTDIR
 set -uo pipefail
 VOLGAUGE=$(realpath "$1")
-OUT=$(realpath -m "$2")
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool python3:python3 bc:bc
-rm -rf "$OUT" && mkdir -p "$OUT"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-ROOT=$(mktemp -d)
-XVFB="" APP_PID=""
-trap '[ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null; stop_private_xvfb; rm -rf "$ROOT"' EXIT
-XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 1024x768x24 "$ROOT/display" ||
-  { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
+start_window_check "$2"
 mkdir -p "$ROOT/c"
 export VOLGAUGE_DRIVES="C=$ROOT/c" SDL_AUDIODRIVER=disk
 unset SDL_VIDEODRIVER
@@ -41,11 +35,7 @@ start() {
 
 # finish NAME: waits at most 30 s for the program to end; sets RC (124: it did not).
 finish() {
-  if ! wait_exit "$APP_PID" 30 2> /dev/null; then
-    kill -KILL "$APP_PID"; wait "$APP_PID" 2>/dev/null; RC=124
-  else
-    wait "$APP_PID"; RC=$?
-  fi
+  wait_exit_code "$APP_PID" 30 || RC=124
   APP_PID=""
   [ "$RC" = 0 ] || fail "$1: exit code $RC (124: still running 30 s after Esc)"
 }

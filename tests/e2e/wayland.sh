@@ -53,7 +53,6 @@ wait_for() {
   wait_until "$(awk -v ms="$limit" 'BEGIN { print ms / 1000 }')" "$what" "$@" 2> /dev/null ||
     { fail "$what: not within $limit ms"; return 1; }
 }
-ended() { process_ended "$1"; }
 
 # start_weston NAME OPTIONS...: a compositor on socket NAME; WESTON is its pid.
 start_weston() {
@@ -111,21 +110,27 @@ picture_matches() {  # NAME SIM: Weston's output against the sim's screen, once 
   python3 "$CHECK" screen "$OUT/$1.png" "$2" || failures=$((failures + 1))
 }
 helpers_of() { cat /proc/"$1"/task/*/children 2>/dev/null; }
-# ends_as_close NAME WHAT LIMIT-MS: the program ends with 0 within the limit,
+# ends_as_close NAME WHAT SECONDS: the program ends with 0 within the limit,
 # prints nothing and leaves no helper behind.
 ends_as_close() {
-  local name=$1 what=$2 limit=$3 rc
-  if wait_for "$name: $what ends it" "$limit" ended "$APP"; then
-    wait "$APP"
-    rc=$?
-    [ $rc = 0 ] && ok "$name: $what: exit code 0 within $limit ms" || fail "$name: $what: exit code $rc"
+  local name=$1 what=$2 limit=$3
+  if wait_exit_code "$APP" "$limit"; then
+    [ $RC = 0 ] && ok "$name: $what: exit code 0 within $limit s" || fail "$name: $what: exit code $RC"
   else
-    kill -KILL "$APP" 2>/dev/null
-    wait "$APP" 2>/dev/null
+    fail "$name: $what ends it: not within $limit s"
   fi
   [ -s "$OUT/$name.out" ] || [ -s "$OUT/$name.err" ] && fail "$name: printed '$(head -c 200 "$OUT/$name.out" "$OUT/$name.err")'"
   local pid
   for pid in $HELPERS; do kill -0 "$pid" 2>/dev/null && fail "$name: helper $pid still runs"; done
+  APP=""
+}
+esc_ends_it() {  # NAME: Esc ends the program with exit code 0 (within 10 s, a loaded machine's bound)
+  xdotool key Escape
+  if wait_exit_code "$APP" 10; then
+    [ $RC = 0 ] && ok "$1: Esc's exit code 0" || fail "$1: Esc's exit code $RC"
+  else
+    fail "$1: Esc ends it: not within 10 s"
+  fi
   APP=""
 }
 TITLE_C="VolGauge - C: $ROOT/c - 0% used, 100% free"
@@ -152,13 +157,7 @@ if x11_weston wl-main; then
   wait_for "main: the click on C:" 20000 c_after_d &&
     ok "main: a click on C:'s button shows C:"
   HELPERS=$(helpers_of "$APP")
-  xdotool key Escape
-  if wait_for "main: Esc ends it" 10000 ended "$APP"; then
-    wait "$APP"
-    rc=$?
-    [ $rc = 0 ] && ok "main: Esc's exit code 0" || fail "main: Esc's exit code $rc"
-  fi
-  APP=""
+  esc_ends_it main
   # Waiting for a key costs nothing: measured apart, without the protocol log.
   start_app idle -u DISPLAY
   wait_for "idle: the first screen" 20000 shot_matches idle "$OUT/sim-1.png"
@@ -169,12 +168,12 @@ if x11_weston wl-main; then
   [ "$after" = "$before" ] && ok "idle: no CPU while waiting for a key" || fail "idle: $((after - before)) ticks in 2 s of waiting"
   HELPERS=$(helpers_of "$APP")
   kill -TERM "$APP"
-  ends_as_close idle SIGTERM 1000
+  ends_as_close idle SIGTERM 1
   start_app hup -u DISPLAY
   wait_for "hup: the first screen" 20000 shot_matches hup "$OUT/sim-1.png"
   HELPERS=$(helpers_of "$APP")
   kill -HUP "$APP"
-  ends_as_close hup SIGHUP 1000
+  ends_as_close hup SIGHUP 1
 
   echo "== the compositor killed under a waiting and under a filling program"
   start_app killed-waiting -u DISPLAY
@@ -183,7 +182,7 @@ if x11_weston wl-main; then
   kill -KILL "$WESTON"
   wait "$WESTON" 2>/dev/null
   WESTON=""
-  ends_as_close killed-waiting "the compositor killed" 1000
+  ends_as_close killed-waiting "the compositor killed" 1
 fi
 if x11_weston wl-fill; then
   start_app killed-filling -u DISPLAY
@@ -200,7 +199,7 @@ if x11_weston wl-fill; then
   kill -KILL "$WESTON"
   wait "$WESTON" 2>/dev/null
   WESTON=""
-  ends_as_close killed-filling "the compositor killed while filling" 1000
+  ends_as_close killed-filling "the compositor killed while filling" 1
 fi
 
 echo "== both displays named: the Wayland one; SDL_VIDEODRIVER overrides"
@@ -252,13 +251,7 @@ if start_weston wl-desktop --backend=x11-backend.so --use-pixman --width=1280 --
     ok "desktop: Alt+Enter again: a 640 x 480 buffer as at the start"
   title_logged "$TITLE_C" desktop && ! grep -qF 'set_title("VolGauge")' <(sed -n '/set_fullscreen(/,$p' "$OUT/desktop.err") &&
     ok "desktop: no Enter reached the program" || fail "desktop: an Enter reached the program"
-  xdotool key Escape
-  if wait_for "desktop: Esc ends it" 10000 ended "$APP"; then
-    wait "$APP"
-    rc=$?
-    [ $rc = 0 ] && ok "desktop: Esc's exit code 0" || fail "desktop: Esc's exit code $rc"
-  fi
-  APP=""
+  esc_ends_it desktop
   stop_weston
 fi
 

@@ -11,11 +11,17 @@
 #                                   "timed out after SECONDS s waiting for WHAT" and returns 1
 #   process_ended PID               true once PID is gone or a zombie (a child not yet reaped)
 #   wait_exit PID [SECONDS]         until PID has ended (default 10 s); reap it with `wait PID`
+#   wait_exit_code PID [SECONDS]    wait_exit, and PID reaped: RC is its exit code; one still
+#                                   running after SECONDS is killed (RC 137) and 1 returned
 #   start_private_xvfb WxHxD [FILE] Xvfb on a display number it picks itself (written to FILE),
 #                                   ready for clients; sets XVFB, exports DISPLAY; its own output
 #                                   goes to $XVFB_LOG (default /dev/null)
 #   stop_private_xvfb               ends it and waits until it is gone: a server still shutting
 #                                   down can remove the socket of the next one on its number
+#   start_window_check OUTDIR       a check of the program's window begins: OUT (OUTDIR made
+#                                   anew), ROOT (a temporary folder), a private Xvfb of 1024 x 768
+#                                   (its output in OUT/xvfb.txt); on exit the program (APP_PID)
+#                                   is killed, the server ended and ROOT removed
 #   wait_window PID [SECONDS [SEARCH...]]  the program's viewable window (xdotool search SEARCH,
 #                                   default --pid PID), given the keyboard focus; sets WID;
 #                                   returns 1 when PID ended first or the bound passed
@@ -82,6 +88,18 @@ wait_exit() {
   wait_until "${2:-10}" "process $1 to end" process_ended "$1"
 }
 
+wait_exit_code() {
+  if wait_exit "$1" "${2:-10}" 2> /dev/null; then
+    wait "$1"
+    RC=$?
+    return 0
+  fi
+  kill -KILL "$1" 2> /dev/null
+  wait "$1" 2> /dev/null
+  RC=$?
+  return 1
+}
+
 xvfb_takes_clients() {
   [ -s "$1" ] || return 1
   export DISPLAY=":$(head -1 "$1")"
@@ -102,6 +120,21 @@ stop_private_xvfb() {
   [ -n "${XVFB:-}" ] && kill -CONT "$XVFB" 2> /dev/null && kill "$XVFB" 2> /dev/null &&
     wait "$XVFB" 2> /dev/null
   XVFB=""
+}
+
+start_window_check() {
+  OUT=$(realpath -m "$1")
+  rm -rf "$OUT" && mkdir -p "$OUT"
+  ROOT=$(mktemp -d)
+  XVFB="" APP_PID=""
+  trap end_window_check EXIT
+  XVFB_LOG="$OUT/xvfb.txt" start_private_xvfb 1024x768x24 "$ROOT/display" ||
+    { echo "FAIL: Xvfb did not start: $(cat "$OUT/xvfb.txt")"; exit 1; }
+}
+end_window_check() {
+  [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2> /dev/null
+  stop_private_xvfb
+  rm -rf "$ROOT"
 }
 
 window_focused() {  # PID SEARCH...
