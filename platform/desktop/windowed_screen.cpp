@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -137,7 +136,14 @@ void WindowedScreen::CatchUp() {
     PresentIfDue(false);
     // Awake again when the next frame is due, so that a fill is seen at the display's pace.
     const double until_frame = changed_.Empty() ? ahead : FrameMs - (clock.RealMs() - last_present_ms_);
-    const int wait_ms = static_cast<int>(std::ceil(std::clamp(std::min(ahead, until_frame), 1.0, 15.0)));
+    const double wait = std::min(ahead, until_frame);
+    // A window waits whole milliseconds: what is left under one is slept
+    // exactly, so that a picture a person waits for is not late by a rounding.
+    if (wait < 1) {
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(wait, 0.05)));
+      continue;
+    }
+    const int wait_ms = static_cast<int>(std::min(wait, 15.0));
     if (window_.IsOpen()) {
       Handle(window_.Wait(wait_ms));
     } else {

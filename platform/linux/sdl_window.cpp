@@ -281,15 +281,22 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
     // The picture's part of this area's columns; the rest is the black border.
     const int inside_left = std::clamp(picture.x, left, right);
     const int inside_right = std::clamp(picture.x + picture.w, inside_left, right);
+    int drawn_source = -1;  // the screen row the window row above shows, in this area
     for (int y = area.y; y < area.y + area.h; ++y) {
       Uint32* out = target + static_cast<size_t>(y) * target_pitch;
       if (y < picture.y || y >= picture.y + picture.h) {
         std::fill(out + left, out + right, Black);
+        drawn_source = -1;
         continue;
       }
-      const uint8_t* row =
-          s.pixels->data() +
-          static_cast<size_t>(desktop::NearestSource(y - picture.y, picture.h, screen_h)) * screen_w;
+      const int source = desktop::NearestSource(y - picture.y, picture.h, screen_h);
+      // A scaled picture shows each screen row on several window rows: copied.
+      if (source == drawn_source) {
+        std::copy(out - target_pitch + left, out - target_pitch + right, out + left);
+        continue;
+      }
+      drawn_source = source;
+      const uint8_t* row = s.pixels->data() + static_cast<size_t>(source) * screen_w;
       std::fill(out + left, out + inside_left, Black);
       const int* column = s.columns.data() - picture.x;
       for (int x = inside_left; x < inside_right; ++x) out[x] = s.palette[row[column[x]] & 15];
