@@ -7,8 +7,10 @@
 // except Esc, which takes the newest key's place, so that a flood of keys
 // still ends within 15 passes. A held key's auto-repeat adds a key only to an
 // empty buffer with a key read waiting, so it never queues up passes.
+//
+// Freestanding (<cstddef> and <optional> only, no heap): the web page's
+// machine keeps its keys with it too.
 #include <cstddef>
-#include <deque>
 #include <optional>
 
 #include "platform/machine.h"
@@ -17,15 +19,15 @@ namespace desktop {
 
 class KeyInput {
  public:
-  static constexpr std::size_t BufferKeys = 15;
+  static constexpr size_t BufferKeys = 15;
 
   // A key as the window gave it; `repeat`: the auto-repeat of a key held down.
   void Key(const KeyPress& key, bool repeat = false) {
-    if (repeat && !(reading_ && keys_.empty())) return;
-    if (keys_.size() < BufferKeys) {
-      keys_.push_back(key);
-    } else if (key.character == 27 && keys_.back().character != 27) {
-      keys_.back() = key;
+    if (repeat && !(reading_ && count_ == 0)) return;
+    if (count_ < BufferKeys) {
+      keys_[(first_ + count_++) % BufferKeys] = key;
+    } else if (key.character == 27 && Newest().character != 27) {
+      Newest() = key;
     }
   }
   // A key read is waiting (true), or has got its key (false).
@@ -37,9 +39,10 @@ class KeyInput {
   // What a waiting key read gets now: the next key; Esc once the window is
   // closed; the Ctrl-Break; nullopt while there is nothing yet.
   std::optional<KeyPress> Next() {
-    if (!keys_.empty()) {
-      const KeyPress key = keys_.front();
-      keys_.pop_front();
+    if (count_ != 0) {
+      const KeyPress key = keys_[first_];
+      first_ = (first_ + 1) % BufferKeys;
+      --count_;
       return key;
     }
     if (closed_) return KeyPress{27, 1, false};
@@ -52,8 +55,8 @@ class KeyInput {
   // Esc typed and not yet read, the window closed, or a Ctrl-Break waiting.
   bool EndAsked() const {
     if (closed_ || break_pending_) return true;
-    for (const auto& key : keys_)
-      if (key.character == 27) return true;
+    for (size_t i = 0; i < count_; ++i)
+      if (keys_[(first_ + i) % BufferKeys].character == 27) return true;
     return false;
   }
   // Whether a Ctrl-Break came since it was last asked.
@@ -64,7 +67,10 @@ class KeyInput {
   }
 
  private:
-  std::deque<KeyPress> keys_;
+  KeyPress& Newest() { return keys_[(first_ + count_ - 1) % BufferKeys]; }
+
+  KeyPress keys_[BufferKeys];  // a ring: count_ keys from first_ on
+  size_t first_ = 0, count_ = 0;
   bool break_pending_ = false;
   bool closed_ = false;
   bool reading_ = false;

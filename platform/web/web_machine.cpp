@@ -5,9 +5,11 @@
 // real time catching up with the machine's clock as on the desktops.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "app/program_entry.h"
 #include "platform/desktop/key_codes.h"
+#include "platform/desktop/key_input.h"
 #include "platform/desktop/pacing.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -53,48 +55,12 @@ struct Hotspot {
   uint8_t key = 0;
 };
 
-// Keys in the order they came, and a Ctrl-Break, as the desktops keep them.
-class KeyQueue {
- public:
-  bool Add(const KeyPress& key) {
-    if (count_ == Capacity) return false;
-    keys_[(first_ + count_++) % Capacity] = key;
-    return true;
-  }
-  void Break() { break_pending_ = true; }
-  bool Next(KeyPress& key) {
-    if (count_ > 0) {
-      key = keys_[first_];
-      first_ = (first_ + 1) % Capacity;
-      --count_;
-      return true;
-    }
-    if (break_pending_) {
-      break_pending_ = false;
-      key = KeyPress{0, 0, true};
-      return true;
-    }
-    return false;
-  }
-  bool TakeBreak() {
-    const bool pending = break_pending_;
-    break_pending_ = false;
-    return pending;
-  }
-
- private:
-  static constexpr size_t Capacity = 64;
-  KeyPress keys_[Capacity];
-  size_t first_ = 0, count_ = 0;
-  bool break_pending_ = false;
-};
-
 struct WebPc {
   web::Drives drives;
   DisplayHardware display;
   uint16_t equipment = 0;
   MachineClock clock;
-  KeyQueue keys;
+  desktop::KeyInput keys;  // the desktops' type-ahead of 15 keys
   Hotspot hotspots[26];
   size_t hotspot_count = 0;
   VideoMode mode;
@@ -209,9 +175,10 @@ PAGE_EXPORT(run) void Run() {
 }
 
 // A key as KeyboardEvent gives it: its code (in the transfer buffer), the
-// character it types (0: none) and the modifiers. 1 when it means something.
+// character it types (0: none), the modifiers and whether it is the
+// auto-repeat of a key held down. 1 when it means something.
 PAGE_EXPORT(key) int32_t Key(int32_t code_length, int32_t character, int32_t layout_letter,
-                             int32_t modifiers) {
+                             int32_t modifiers, int32_t repeat) {
   if (code_length < 0 || static_cast<size_t>(code_length) > sizeof pc.transfer) return 0;
   const web::KeyEvent event{pc.transfer, static_cast<size_t>(code_length), character,
                             layout_letter, modifiers};
@@ -221,7 +188,7 @@ PAGE_EXPORT(key) int32_t Key(int32_t code_length, int32_t character, int32_t lay
   }
   KeyPress press;
   if (!web::KeyOf(event, press)) return 0;
-  pc.keys.Add(press);
+  pc.keys.Key(press, repeat != 0);
   return 1;
 }
 
@@ -232,7 +199,7 @@ PAGE_EXPORT(click) int32_t Click(int32_t sx, int32_t sy) {
   for (size_t i = 0; i < pc.hotspot_count; ++i) {
     const Hotspot& s = pc.hotspots[i];
     if (sx >= s.left && sx <= s.right && sy >= s.top && sy <= s.bottom) {
-      pc.keys.Add(KeyPress{s.key, 0, false});
+      pc.keys.Key(KeyPress{s.key, 0, false});
       return 1;
     }
   }
@@ -321,10 +288,12 @@ void MachineNoteKeyRead() {
 }
 
 KeyPress MachineWaitKey() {
-  KeyPress key;
-  while (!pc.keys.Next(key)) PageWaitInput(pc.key_reads);
+  std::optional<KeyPress> key;
+  pc.keys.Reading(true);
+  while (!(key = pc.keys.Next())) PageWaitInput(pc.key_reads);
+  pc.keys.Reading(false);
   pc.clock.Resync();
-  return key;
+  return *key;
 }
 
 bool MachineBreakPending() { return pc.keys.TakeBreak(); }

@@ -264,6 +264,28 @@ await group("input", async () => {
     sameScreen("Ctrl with it is Ctrl+Y, 25", await pageScreen(page), typed.screens[2]);
     await page.close();
   }
+  {
+    // Type-ahead as on the desktops: a held key's auto-repeat gives a waiting read
+    // one key and queues none; keys typed ahead fill a PC's buffer of 15, and Esc
+    // on a full buffer takes the newest key's place. Each batch of keys is sent
+    // in one task, before the program can read any of them.
+    const page = await open(query(pairs));
+    const keydowns = (keys) => page.evaluate((keys) => {
+      for (const [code, key, repeat] of keys)
+        window.dispatchEvent(new KeyboardEvent("keydown", { code, key, repeat, bubbles: true, cancelable: true }));
+    }, keys);
+    await waitForKeyRead(page, 1);
+    await keydowns(Array(10).fill(["KeyD", "d", true]));
+    const state = await waitForKeyRead(page, 2);
+    const held = await page.evaluate(() => ({ keyRead: volgauge.keyRead, passes: volgauge.passes }));
+    check("a held key's repeats at a waiting read: one pass, nothing queued",
+      state === "waiting" && held.keyRead === 2 && held.passes === 2, `${state}, ${JSON.stringify(held)}`);
+    await keydowns([...Array(40).fill(["KeyD", "d", false]), ["Escape", "Escape", false]]);
+    await waitForState(page, "ended");
+    const passes = await page.evaluate(() => volgauge.passes) - held.passes;
+    check("40 keys typed ahead and Esc: 14 passes, then Esc ends it", passes === 14, `${passes} passes`);
+    await page.close();
+  }
 });
 
 // ---- The speaker: its events against the sim's timeline, and what they

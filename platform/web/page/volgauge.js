@@ -321,7 +321,7 @@
     key(event) {
       if (event.key === "Cancel") {
         // Ctrl+Pause arrives as Cancel on some systems.
-        return this.x.key(this.transfer("Pause"), 0, -1, Modifier.Ctrl) ? (this.input(), true) : false;
+        return this.x.key(this.transfer("Pause"), 0, -1, Modifier.Ctrl, 0) ? (this.input(), true) : false;
       }
       const single = event.key.length === 1 ? event.key : "";
       const character = single ? single.charCodeAt(0) : 0;
@@ -330,7 +330,7 @@
       const modifiers = (event.ctrlKey && !altGraph ? Modifier.Ctrl : 0) |
         (event.shiftKey ? Modifier.Shift : 0) | (event.altKey && !altGraph ? Modifier.Alt : 0) |
         (event.getModifierState && event.getModifierState("NumLock") ? Modifier.NumLock : 0);
-      if (!this.x.key(this.transfer(event.code), character, letter, modifiers)) return false;
+      if (!this.x.key(this.transfer(event.code), character, letter, modifiers, event.repeat ? 1 : 0)) return false;
       this.input();
       return true;
     }
