@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -44,7 +45,7 @@ void WindowedScreen::LeaveGraphics() {
 }
 
 void WindowedScreen::ShowNow() {
-  CatchUp();
+  CatchUp(true);
   PresentIfDue(true);
 }
 
@@ -130,20 +131,20 @@ void WindowedScreen::PresentIfDue(bool now) {
   last_present_ms_ = real;
 }
 
-void WindowedScreen::CatchUp() {
+void WindowedScreen::CatchUp(bool exact) {
   if (input_.Closed()) return;
   for (double ahead = clock.AheadMs(); ahead > 0; ahead = clock.AheadMs()) {
     PresentIfDue(false);
     // Awake again when the next frame is due, so that a fill is seen at the display's pace.
     const double until_frame = changed_.Empty() ? ahead : FrameMs - (clock.RealMs() - last_present_ms_);
     const double wait = std::min(ahead, until_frame);
-    // A window waits whole milliseconds: what is left under one is slept
-    // exactly, so that a picture a person waits for is not late by a rounding.
-    if (wait < 1) {
+    // A window waits whole milliseconds. Steady drawing rounds up, one wake a
+    // step; a picture a person waits for sleeps what is left under one exactly.
+    if (exact && wait < 1) {
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(wait, 0.05)));
       continue;
     }
-    const int wait_ms = static_cast<int>(std::min(wait, 15.0));
+    const int wait_ms = static_cast<int>(exact ? std::min(wait, 15.0) : std::ceil(std::clamp(wait, 1.0, 15.0)));
     if (window_.IsOpen()) {
       Handle(window_.Wait(wait_ms));
     } else {

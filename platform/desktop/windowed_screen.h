@@ -72,8 +72,9 @@ class WindowedScreen {
  private:
   void Handle(const std::vector<WindowEvent>& events);
   void PresentIfDue(bool now);
-  // Real time catches up with the machine, the window showing the drawing meanwhile.
-  void CatchUp();
+  // Real time catches up with the machine, the window showing the drawing
+  // meanwhile; `exact`: to a fraction of a millisecond, for a picture a person waits for.
+  void CatchUp(bool exact = false);
   // Drawing takes the emulated adapter's time; waiting for every few
   // microseconds would only cost, and a couple of ms is not seen.
   void ChargeDrawing(double ms);
