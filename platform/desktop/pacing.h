@@ -15,7 +15,8 @@
 // row. What paces the meter is a bar's set-up: the 290 bars of a full fill on
 // the 640-wide screen take about 0.43 s, each step more than a click's 1 ms
 // pulse, while the start screen (12 bars, 160 lines, 22 texts) costs about 28 ms
-// and a key's pass up to its figures about 16 ms.
+// and a key's pass up to its figures about 16 ms with two drive buttons (each
+// more button, a bar, its lines and its letter, about 1.9 ms).
 #include "platform/machine.h"
 
 namespace desktop {
