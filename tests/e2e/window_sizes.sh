@@ -76,14 +76,16 @@ start_app() {
   xdotool windowfocus --sync "$WID" 2>/dev/null
   wait_for "$1: C:'s pass" 5000 title_is "$TITLE"
 }
-shot_matches() { import -window "$WID" "$OUT/$1.png" 2>/dev/null && python3 "$CHECK" screen "$OUT/$1.png" "$OUT/sim-1.png" > /dev/null 2>&1; }
-picture_matches() {  # NAME: the window's picture against the sim's start screen, once it is drawn
-  local start
-  start=$(date +%s%N)
-  until shot_matches "$1"; do
-    [ $(( ($(date +%s%N) - start) / 1000000 )) -gt 2000 ] && break
-    sleep 0.05
-  done
+shot_matches() {
+  timeout 10 import -window "$WID" "$OUT/$1.png" 2>/dev/null &&
+    python3 "$CHECK" screen "$OUT/$1.png" "$OUT/sim-1.png" > /dev/null 2>&1
+}
+# NAME: the window's picture against the sim's start screen, once it is drawn. A
+# capture begun while the window is resized shows the picture before it is drawn
+# anew, and on a loaded machine one capture alone can take seconds: the bound is
+# one such a machine does not reach.
+picture_matches() {
+  wait_until 20 "the window's picture $1" shot_matches "$1"
   python3 "$CHECK" screen "$OUT/$1.png" "$OUT/sim-1.png" || failures=$((failures + 1))
 }
 end_app() {  # NAME
@@ -129,12 +131,9 @@ if start_app alt-enter; then
   xdotool key alt+Return
   wait_for "back from full screen" 3000 size_is 640x480 && ok "Alt+Enter again: the window's opening size"
   picture_matches alt-enter-2
-  # Quick presses, 30 ms apart: an even number leaves it windowed; none is a key
-  # of the program's. With no time between chords at all a slow (sanitizer) build
-  # can still be left with its picture laid out for the size before the last
-  # toggle (the window's size as SDL last heard it, behind the server's): a known
-  # fault, not yet mended.
-  xdotool key --delay 30 alt+Return alt+Return alt+Return alt+Return alt+KP_Enter alt+KP_Enter
+  # Quick presses with no time between them: an even number leaves it windowed;
+  # none is a key of the program's.
+  xdotool key --delay 0 alt+Return alt+Return alt+Return alt+Return alt+KP_Enter alt+KP_Enter
   wait_for "windowed after quick presses" 3000 size_is 640x480
   xdotool key alt+Return
   wait_for "full screen after quick presses" 3000 size_is 1280x1024
