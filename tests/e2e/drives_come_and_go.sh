@@ -62,7 +62,7 @@ watch_titles "$window" "$OUT/titles.txt"
 # pass N: the N-th pass is on screen and its meter has finished.
 pass() { wait_passes "$OUT/titles.txt" "$1" 30 && wait_stable "$window" 30; }
 pass 1
-shot() { import -window "$window" "$OUT/$1.png"; }
+shot() { timeout 10 import -window "$window" "$OUT/$1.png"; }
 # shows NAME SIM: the window shows SIM's screen now (the shot kept as NAME.png). A still picture
 # can still be a meter filling on a busy machine, so the check waits for the screen itself.
 shows() { shot "$1" && python3 "$CHECK" screen "$OUT/$1.png" "$2" > "$OUT/$1.txt"; }

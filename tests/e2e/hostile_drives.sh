@@ -125,7 +125,7 @@ title_is() { [ "$(title)" = "$1" ]; }
 wait_title() {  # TITLE [SECONDS]
   wait_until "${2:-5}" "the title \"$1\"" title_is "$1" || fail "the title is \"$(title)\", expected \"$1\""
 }
-shot() { import -window "$WID" "$OUT/$1.png" 2> /dev/null; }
+shot() { timeout 10 import -window "$WID" "$OUT/$1.png" 2> /dev/null; }
 end_with_esc() {  # WHAT: Esc ends the program within 1 s with exit code 0
   local start
   start=${EPOCHREALTIME/./}

@@ -131,7 +131,7 @@ python3 "$CHECK" screen "$OUT/run/s6.png" "$OUT/sim-6.png" || fail "the dead dri
 # process ends, reaped, with exit code 0, within 1 s each time.
 start_private_xvfb 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
 # A window's screen now, and whether it shows "Working...........".
-working_now() { import -window "$1" "$OUT/esc-now.png" 2> /dev/null && shows_working "$OUT/esc-now.png"; }
+working_now() { timeout 10 import -window "$1" "$OUT/esc-now.png" 2> /dev/null && shows_working "$OUT/esc-now.png"; }
 for trial in 1 2 3 4 5; do
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$VOLGAUGE" > "$OUT/esc-$trial.txt" 2>&1 & APP=$!
   if ! wait_window "$APP" 30; then

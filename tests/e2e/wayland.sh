@@ -99,7 +99,7 @@ start_app() {
 title_logged() { grep -qF "set_title(\"$1\")" "$OUT/$2.err"; }
 last_title() { grep -o 'set_title("[^"]*")' "$OUT/$1.err" | tail -1; }
 shot_matches() {  # NAME SIM: the corner the pointer is parked in, below the picture, as black
-  import -window "$OUTPUT_WID" png:- 2>/dev/null |
+  timeout 10 import -window "$OUTPUT_WID" png:- 2>/dev/null |
     convert png:- -fill black -draw "rectangle 1248,1000 1279,1023" "$OUT/$1.png" 2>/dev/null &&
     python3 "$CHECK" screen "$OUT/$1.png" "$2" > /dev/null 2>&1
 }
@@ -193,7 +193,7 @@ if x11_weston wl-fill; then
   # D:'s meter is filling once its start is red on Weston's output: screen
   # pixel (60, 28), in the 1280 x 960 picture 32 rows down.
   filling() {
-    [ "$(import -window "$OUTPUT_WID" -crop 1x1+120+88 -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ')" = " 170 0 0" ]
+    [ "$(timeout 10 import -window "$OUTPUT_WID" -crop 1x1+120+88 -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ')" = " 170 0 0" ]
   }
   wait_for "killed-filling: D:'s fill under way" 3000 filling
   kill -KILL "$WESTON"
