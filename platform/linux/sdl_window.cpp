@@ -12,6 +12,7 @@
 #include "platform/desktop/picture.h"
 #include "platform/linux/quiet_stderr.h"
 #include "platform/linux/wayland_globals.h"
+#include "platform/linux/wayland_picture.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/x11_faults.h"
 #include "platform/linux/x11_keys.h"
@@ -24,15 +25,13 @@ Uint32 WakeEventType() {
   return type;
 }
 
-// On Wayland the screen is a texture of its own size that SDL's renderer
-// scales into the window (see StartVideo).
+// On Wayland the picture goes in buffers of our own (wayland_picture.h).
 bool on_wayland = false;
 }  // namespace
 
 struct Window::State {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;  // Wayland only
-  SDL_Texture* texture = nullptr;    // the emulated screen, its own size
+  WaylandPicture wayland;  // Wayland only
   VideoMode mode;
   const std::vector<uint8_t>* pixels = nullptr;
   Uint32 palette[16] = {};
@@ -52,6 +51,17 @@ struct Window::State {
   bool x11_enter_down[2] = {};
   bool x11_enter_toggled[2] = {};
   bool x11_enter_taken = false;
+
+  // The screen column shown at each column of a picture `picture_w` wide;
+  // `anew` after the screen changed.
+  void FitColumns(int picture_w, bool anew) {
+    if (columns.size() == static_cast<size_t>(picture_w) && !anew) return;
+    columns.resize(static_cast<size_t>(picture_w));
+    for (int x = 0; x < picture_w; ++x) columns[x] = desktop::NearestSource(x, picture_w, mode.width);
+  }
+  std::vector<SDL_Rect> AreasShowing(const std::vector<ScreenRect>& changed, const desktop::PictureRect& picture) const;
+  void DrawAreas(const desktop::PictureRect& picture, const std::vector<SDL_Rect>& areas, Uint32* target,
+                 int pitch) const;
 };
 
 namespace {
@@ -141,16 +151,10 @@ bool Window::StartVideo(void (*display_lost)()) {
   // sends only the rectangles it names: no GL, a fast start, little memory.
   const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
-  // Wayland's driver in SDL 2.26 has no window surface of its own, only a
-  // window-sized texture drawn whole at each present. Instead the renderer
-  // takes only the screen's changed rows, at the screen's own size, and scales
-  // them once with nearest pixels: work that hardly grows with the window. No
-  // wait for the display's frame: the program paces its presents itself.
+  // Wayland's driver in SDL 2.26 has no window surface of its own: there the
+  // picture goes in shared memory of our own, sent as X11's is, only where it
+  // changed (wayland_picture.h).
   on_wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
-  if (on_wayland) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  }
   return true;
 }
 
@@ -165,6 +169,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   State& s = *state_;
   s.mode = mode;
   s.pixels = pixels;
+  s.columns.clear();
   s.redraw = true;
   s.fullscreen = s.fullscreen_by_size = s.enter_toggled = false;
   for (int c = 0; c < 16; ++c) {
@@ -184,12 +189,17 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   }
   WatchX11Window(s.window);
   if (on_wayland) {
-    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-    if (s.renderer != nullptr)
-      s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    mode.width, mode.height);
-    if (s.texture == nullptr) {
-      desktop::DebugReport("window failed", SDL_GetError());
+    // Drawn whenever the compositor is ready for it, also while SDL waits for events.
+    const auto paint = [&s](int w, int h, const std::vector<PixelRect>& areas, uint32_t* target, int pitch) {
+      const desktop::PictureRect picture = desktop::FitPicture(w, h);
+      s.FitColumns(picture.w, false);
+      std::vector<SDL_Rect> rects;
+      for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
+      s.DrawAreas(picture, rects, target, pitch);
+    };
+    std::string why;
+    if (!s.wayland.Open(s.window, paint, why)) {
+      desktop::DebugReport("window failed", why);
       Close();
       return false;
     }
@@ -219,11 +229,8 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::Close() {
   if (state_->window == nullptr) return;
+  state_->wayland.Close();
   // SDL would go on with requests about a window that no longer exists.
-  if (state_->texture != nullptr) SDL_DestroyTexture(state_->texture);
-  if (state_->renderer != nullptr) SDL_DestroyRenderer(state_->renderer);
-  state_->texture = nullptr;
-  state_->renderer = nullptr;
   if (!X11WindowGone()) {
     ForgetX11Window();
     SDL_DestroyWindow(state_->window);
@@ -236,29 +243,21 @@ bool Window::IsOpen() const { return state_->window != nullptr; }
 void Window::Present(const std::vector<ScreenRect>& changed) {
   State& s = *state_;
   if (s.window == nullptr || s.pixels == nullptr || X11WindowGone()) return;
-  if (s.renderer != nullptr) {
-    PresentRendered(changed);
+  if (on_wayland) {
+    PresentWayland(changed);
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
   const desktop::PictureRect picture = desktop::FitPicture(w, h);
-  const int screen_w = s.mode.width, screen_h = s.mode.height;
-  if (s.columns.size() != static_cast<size_t>(picture.w) || s.redraw) {
-    s.columns.resize(static_cast<size_t>(picture.w));
-    for (int x = 0; x < picture.w; ++x) s.columns[x] = desktop::NearestSource(x, picture.w, screen_w);
-  }
+  s.FitColumns(picture.w, s.redraw);
   // The window pixels to draw: all of them, or those that show what changed.
   std::vector<SDL_Rect> areas;
   if (s.redraw) {
     areas.push_back({0, 0, w, h});
   } else {
-    for (const ScreenRect& r : changed) {
-      const int x0 = desktop::FirstShowing(r.x, picture.w, screen_w), x1 = desktop::FirstShowing(r.x + r.w, picture.w, screen_w);
-      const int y0 = desktop::FirstShowing(r.y, picture.h, screen_h), y1 = desktop::FirstShowing(r.y + r.h, picture.h, screen_h);
-      if (x1 > x0 && y1 > y0) areas.push_back({picture.x + x0, picture.y + y0, x1 - x0, y1 - y0});
-    }
+    areas = s.AreasShowing(changed, picture);
     if (areas.empty()) return;
   }
   // The usual window formats take the picture as it is drawn; any other gets
@@ -275,33 +274,8 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
     s.argb.resize(static_cast<size_t>(w) * h);
     target = s.argb.data();
   }
-  constexpr Uint32 Black = 0xFF000000u;
+  s.DrawAreas(picture, areas, target, target_pitch);
   for (const SDL_Rect& area : areas) {
-    const int left = area.x, right = area.x + area.w;
-    // The picture's part of this area's columns; the rest is the black border.
-    const int inside_left = std::clamp(picture.x, left, right);
-    const int inside_right = std::clamp(picture.x + picture.w, inside_left, right);
-    int drawn_source = -1;  // the screen row the window row above shows, in this area
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      Uint32* out = target + static_cast<size_t>(y) * target_pitch;
-      if (y < picture.y || y >= picture.y + picture.h) {
-        std::fill(out + left, out + right, Black);
-        drawn_source = -1;
-        continue;
-      }
-      const int source = desktop::NearestSource(y - picture.y, picture.h, screen_h);
-      // A scaled picture shows each screen row on several window rows: copied.
-      if (source == drawn_source) {
-        std::copy(out - target_pitch + left, out - target_pitch + right, out + left);
-        continue;
-      }
-      drawn_source = source;
-      const uint8_t* row = s.pixels->data() + static_cast<size_t>(source) * screen_w;
-      std::fill(out + left, out + inside_left, Black);
-      const int* column = s.columns.data() - picture.x;
-      for (int x = inside_left; x < inside_right; ++x) out[x] = s.palette[row[column[x]] & 15];
-      std::fill(out + inside_right, out + right, Black);
-    }
     if (!direct) {
       const int bytes = SDL_BYTESPERPIXEL(format);
       SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888,
@@ -316,49 +290,68 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
   s.redraw = false;
 }
 
-void Window::PresentRendered(const std::vector<ScreenRect>& changed) {
-  State& s = *state_;
-  const int screen_w = s.mode.width, screen_h = s.mode.height;
-  const auto upload = [&](const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) return;
-    s.argb.resize(static_cast<size_t>(r.w) * r.h);
-    Uint32* out = s.argb.data();
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint8_t* row = s.pixels->data() + static_cast<size_t>(y) * screen_w + r.x;
-      for (int x = 0; x < r.w; ++x) *out++ = s.palette[row[x] & 15];
-    }
-    SDL_UpdateTexture(s.texture, &r, s.argb.data(), r.w * 4);
-  };
-  if (s.redraw) {
-    upload({0, 0, screen_w, screen_h});
-  } else {
-    if (changed.empty()) return;
-    for (const ScreenRect& r : changed) {
-      const int x0 = std::clamp(r.x, 0, screen_w), x1 = std::clamp(r.x + r.w, x0, screen_w);
-      const int y0 = std::clamp(r.y, 0, screen_h), y1 = std::clamp(r.y + r.h, y0, screen_h);
-      upload({x0, y0, x1 - x0, y1 - y0});
-    }
+// The window pixels that show `changed` (screen pixels) in `picture`.
+std::vector<SDL_Rect> Window::State::AreasShowing(const std::vector<ScreenRect>& changed,
+                                                  const desktop::PictureRect& picture) const {
+  const int screen_w = mode.width, screen_h = mode.height;
+  std::vector<SDL_Rect> areas;
+  for (const ScreenRect& r : changed) {
+    const int x0 = desktop::FirstShowing(r.x, picture.w, screen_w), x1 = desktop::FirstShowing(r.x + r.w, picture.w, screen_w);
+    const int y0 = desktop::FirstShowing(r.y, picture.h, screen_h), y1 = desktop::FirstShowing(r.y + r.h, picture.h, screen_h);
+    if (x1 > x0 && y1 > y0) areas.push_back({picture.x + x0, picture.y + y0, x1 - x0, y1 - y0});
   }
-  s.redraw = false;
-  DrawRendered();
+  return areas;
 }
 
-void Window::DrawRendered() {
+// Draws window `areas` into `target` (`pitch` pixels a row): the screen's
+// picture with nearest pixels where `picture` is, the black border beside it.
+// Needs the columns fitted to the picture.
+void Window::State::DrawAreas(const desktop::PictureRect& picture, const std::vector<SDL_Rect>& areas,
+                              Uint32* target, int pitch) const {
+  const int screen_w = mode.width, screen_h = mode.height;
+  constexpr Uint32 Black = 0xFF000000u;
+  for (const SDL_Rect& area : areas) {
+    const int left = area.x, right = area.x + area.w;
+    // The picture's part of this area's columns; the rest is the black border.
+    const int inside_left = std::clamp(picture.x, left, right);
+    const int inside_right = std::clamp(picture.x + picture.w, inside_left, right);
+    int drawn_source = -1;  // the screen row the window row above shows, in this area
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      Uint32* out = target + static_cast<size_t>(y) * pitch;
+      if (y < picture.y || y >= picture.y + picture.h) {
+        std::fill(out + left, out + right, Black);
+        drawn_source = -1;
+        continue;
+      }
+      const int source = desktop::NearestSource(y - picture.y, picture.h, screen_h);
+      // A scaled picture shows each screen row on several window rows: copied.
+      if (source == drawn_source) {
+        std::copy(out - pitch + left, out - pitch + right, out + left);
+        continue;
+      }
+      drawn_source = source;
+      const uint8_t* row = pixels->data() + static_cast<size_t>(source) * screen_w;
+      std::fill(out + left, out + inside_left, Black);
+      const int* column = columns.data() - picture.x;
+      for (int x = inside_left; x < inside_right; ++x) out[x] = palette[row[column[x]] & 15];
+      std::fill(out + inside_right, out + right, Black);
+    }
+  }
+}
+
+void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
   State& s = *state_;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return;
-  const desktop::PictureRect picture = desktop::FitPicture(w, h);
-  const SDL_Rect to{picture.x, picture.y, picture.w, picture.h};
-  // The black border only: a clear would fill the whole window once more.
-  const SDL_Rect border[4] = {{0, 0, w, to.y},
-                              {0, to.y + to.h, w, h - to.y - to.h},
-                              {0, to.y, to.x, to.h},
-                              {to.x + to.w, to.y, w - to.x - to.w, to.h}};
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  for (const SDL_Rect& r : border)
-    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(s.renderer, &r);
-  SDL_RenderCopy(s.renderer, s.texture, nullptr, &to);
-  SDL_RenderPresent(s.renderer);
+  int units_w = 0, units_h = 0, w = 0, h = 0;
+  SDL_GetWindowSize(s.window, &units_w, &units_h);
+  SDL_GetWindowSizeInPixels(s.window, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  std::vector<PixelRect> areas;
+  if (!s.redraw) {
+    for (const SDL_Rect& r : s.AreasShowing(changed, desktop::FitPicture(w, h))) areas.push_back({r.x, r.y, r.w, r.h});
+    if (areas.empty()) return;
+  }
+  s.wayland.Show(w, h, units_w > 0 ? std::max(w / units_w, 1) : 1, s.redraw, areas);
+  s.redraw = false;
 }
 
 bool Window::AskWithinDisplays() {
@@ -426,11 +419,10 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
           if (!AskWithinDisplays()) Present({});
         }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          // The surface still holds the picture: shown again as it is.
-          if (!s.redraw && s.renderer != nullptr) {
-            DrawRendered();
-          } else if (!s.redraw) {
-            SDL_UpdateWindowSurface(s.window);
+          // The surface still holds the picture: shown again as it is (the
+          // Wayland compositor keeps it itself).
+          if (!s.redraw) {
+            if (!on_wayland) SDL_UpdateWindowSurface(s.window);
           } else if (!s.capping) {
             Present({});
           }

@@ -50,8 +50,7 @@ class Window final : public desktop::DesktopWindow {
   struct State;
   bool AskWithinDisplays();
   void ToggleFullScreen();
-  void PresentRendered(const std::vector<ScreenRect>& changed);
-  void DrawRendered();
+  void PresentWayland(const std::vector<ScreenRect>& changed);
   std::unique_ptr<State> state_;
 };
 

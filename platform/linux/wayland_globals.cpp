@@ -12,13 +12,14 @@ namespace linux_machine {
 namespace {
 
 struct Globals {
-  bool compositor = false, shm = false, xdg_shell = false, seat = false;
+  bool compositor = false, subcompositor = false, shm = false, xdg_shell = false, seat = false;
   bool synced = false;
 };
 
 void OnGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
   auto& found = *static_cast<Globals*>(data);
   if (std::strcmp(interface, "wl_compositor") == 0) found.compositor = true;
+  if (std::strcmp(interface, "wl_subcompositor") == 0) found.subcompositor = true;
   if (std::strcmp(interface, "wl_shm") == 0) found.shm = true;
   if (std::strcmp(interface, "xdg_wm_base") == 0) found.xdg_shell = true;
   if (std::strcmp(interface, "wl_seat") == 0) found.seat = true;
@@ -28,27 +29,6 @@ const wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
 
 void OnDone(void* data, wl_callback*, uint32_t) { static_cast<Globals*>(data)->synced = true; }
 const wl_callback_listener SyncListener{OnDone};
-
-// Reads the compositor's answers until the sync came back or `limit` passed;
-// a compositor that stops answering must not hold the start up for ever.
-bool AwaitSync(wl_display* display, Globals& found, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!found.synced) {
-    if (wl_display_dispatch_pending(display) < 0) return false;
-    if (found.synced) break;
-    if (wl_display_flush(display) < 0) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    if (wl_display_prepare_read(display) != 0) continue;
-    pollfd fd{wl_display_get_fd(display), POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-      wl_display_cancel_read(display);
-      continue;
-    }
-    if (wl_display_read_events(display) < 0) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -60,16 +40,41 @@ std::string WaylandLacks() {
   wl_registry_add_listener(registry, &RegistryListener, &found);
   wl_callback* sync = wl_display_sync(display);
   wl_callback_add_listener(sync, &SyncListener, &found);
-  const bool answered = AwaitSync(display, found, std::chrono::seconds(1));
+  const bool answered = AwaitWayland(display, nullptr, found.synced, std::chrono::seconds(1));
   wl_callback_destroy(sync);
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
   if (!answered) return "the Wayland display does not answer";
   if (!found.compositor) return "no wl_compositor";
+  if (!found.subcompositor) return "no wl_subcompositor";
   if (!found.shm) return "no wl_shm";
   if (!found.xdg_shell) return "no xdg_wm_base";
   if (!found.seat) return "no wl_seat";
   return {};
+}
+
+bool AwaitWayland(wl_display* display, wl_event_queue* queue, const bool& done,
+                  std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  const auto dispatch = [&] {
+    return queue != nullptr ? wl_display_dispatch_queue_pending(display, queue) : wl_display_dispatch_pending(display);
+  };
+  while (!done) {
+    if (dispatch() < 0) return false;
+    if (done) break;
+    if (wl_display_flush(display) < 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if ((queue != nullptr ? wl_display_prepare_read_queue(display, queue) : wl_display_prepare_read(display)) != 0)
+      continue;
+    pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+      wl_display_cancel_read(display);
+      continue;
+    }
+    if (wl_display_read_events(display) < 0) return false;
+  }
+  return true;
 }
 
 }  // namespace linux_machine

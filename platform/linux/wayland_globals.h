@@ -1,16 +1,25 @@
 #pragma once
 // Before SDL's Wayland driver starts: whether the compositor offers what that
-// driver needs to show a window and take keys. SDL 2.26 dies of a signal on a
-// compositor without a seat instead of reporting it, so the program asks the
-// compositor's registry itself and treats a compositor that lacks something
-// as no display.
+// driver needs to show a window and take keys, and what our own picture needs
+// (wayland_picture.h). SDL 2.26 dies of a signal on a compositor without a
+// seat instead of reporting it, so the program asks the compositor's registry
+// itself and treats a compositor that lacks something as no display.
+#include <wayland-client.h>
+
+#include <chrono>
 #include <string>
 
 namespace linux_machine {
 
 // Empty when the Wayland display (WAYLAND_DISPLAY, or the default one) answers
-// within a second and offers a compositor, shared memory, xdg-shell and a
-// seat; else what was missing.
+// within a second and offers a compositor, sub-surfaces, shared memory,
+// xdg-shell and a seat; else what was missing.
 std::string WaylandLacks();
+
+// Reads `display`'s events for `queue` (nullptr: the default queue) until
+// `done` is set or `limit` has passed: a compositor that stops answering must
+// not hold the program up for ever. False when it did not come.
+bool AwaitWayland(wl_display* display, wl_event_queue* queue, const bool& done,
+                  std::chrono::milliseconds limit);
 
 }  // namespace linux_machine
