@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -21,6 +22,12 @@ namespace {
 constexpr size_t MostBuffers = 3;
 // More rectangles than this to remember become the one that holds them.
 constexpr size_t MostRects = 32;
+// A commit the compositor has not shown after this long (two frames) is one
+// it does not show (a hidden window, or a compositor behind): what follows
+// waits for its frame. Waiting for every frame instead would make a commit
+// that comes just before a repaint miss it, and a key's figures a frame late
+// (the program paces its presents to the display's rate itself).
+constexpr auto LateFrame = std::chrono::milliseconds(34);
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -80,7 +87,8 @@ struct WaylandPicture::State {
   int wanted_w = 0, wanted_h = 0, wanted_scale = 1;
   std::vector<PixelRect> pending;  // asked for and not yet committed
   bool pending_whole = false;
-  wl_callback* frame = nullptr;  // the last commit not yet shown
+  wl_callback* frame = nullptr;  // the oldest commit not yet shown
+  std::chrono::steady_clock::time_point frame_asked;
   std::array<std::unique_ptr<Buffer>, MostBuffers> buffers;
   Buffer* last = nullptr;  // the one committed last
 
@@ -275,7 +283,8 @@ void WaylandPicture::State::Damage(const PixelRect& r) {
 }
 
 void WaylandPicture::State::Commit() {
-  if (surface == nullptr || frame != nullptr) return;  // the next frame brings it
+  if (surface == nullptr) return;
+  if (frame != nullptr && std::chrono::steady_clock::now() - frame_asked > LateFrame) return;  // its frame brings it
   const bool resized = wanted_w != w || wanted_h != h || wanted_scale != scale;
   if (!resized && !pending_whole && pending.empty()) return;
   // The buffers of the old size go once the new one is committed.
@@ -323,8 +332,11 @@ void WaylandPicture::State::Commit() {
   }
   wl_surface_attach(surface, b->buffer, 0, 0);
   for (const PixelRect& r : areas) Damage(r);
-  frame = wl_surface_frame(surface);
-  wl_callback_add_listener(frame, &FrameListener, this);
+  if (frame == nullptr) {
+    frame = wl_surface_frame(surface);
+    wl_callback_add_listener(frame, &FrameListener, this);
+    frame_asked = std::chrono::steady_clock::now();
+  }
   wl_surface_commit(surface);
   b->busy = true;
   last = b;

@@ -8,7 +8,7 @@
 // SDL's surface exactly and takes no input (SDL's surface gets the pointer and
 // the keys as before). SDL's surface holds a black buffer of the window's
 // size, committed only when the size changes; each present commits only our
-// sub-surface, damaged where it changed, at most once a display frame.
+// sub-surface, damaged where it changed.
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -44,8 +44,9 @@ class WaylandPicture {
 
   // Shows the window at `w` by `h` pixels, `scale` pixels a unit: `areas`
   // painted anew, the whole of it where `whole` or the size changed. What
-  // comes while the compositor has not yet shown the last commit waits for its
-  // next frame, so nothing here waits for the compositor.
+  // comes while the compositor does not show the window, or holds every
+  // buffer, waits for its next frame or a buffer it lets go: nothing here
+  // waits for the compositor.
   void Show(int w, int h, int scale, bool whole, const std::vector<PixelRect>& areas);
 
   struct State;  // its workings, in the .cpp (its listeners name it)
