@@ -2,8 +2,8 @@
 # volgauge on a real Wayland compositor (Weston): its X11 backend on a private
 # Xvfb gives a seat whose keyboard and pointer xdotool drives; the headless
 # backend gives a compositor without a seat. Screens are compared pixel for
-# pixel with volgauge-sim's, the titles read from the client's own protocol log
-# (WAYLAND_DEBUG), and every fault must end the program as a close does: exit
+# pixel with volgauge-sim's, the titles and what a fill sends read from the
+# client's own protocol log (WAYLAND_DEBUG), and every fault must end the program as a close does: exit
 # code 0 within a second, nothing printed, its helpers gone.
 # usage: wayland.sh VOLGAUGE VOLGAUGE-SIM OUTDIR
 set -uo pipefail
@@ -147,6 +147,28 @@ if x11_weston wl-main; then
   xdotool key d
   wait_for "main: D:'s title" 20000 title_logged "$TITLE_D" main && ok "main: d shows D:"
   picture_matches main-2 "$OUT/sim-2.png"
+  # D:'s fill, from its title to its last step, sends only what changed: many
+  # commits on the picture's own sub-surface, each damaged at most a tenth of the
+  # 1280 x 1024 window, and none on SDL's surface, which the sub-surface covers.
+  awk -v d="set_title(\"$TITLE_D\")" '
+    /get_subsurface\(/ {
+      match($0, /wl_surface@[0-9]+, wl_surface@[0-9]+/)
+      split(substr($0, RSTART, RLENGTH), named, ", ")
+      ours = named[1] "."; sdls = named[2] "."
+    }
+    index($0, d) { on = 1; next }
+    on && index($0, ours "commit()") { commits++ }
+    on && index($0, sdls "commit()") { sdl++ }
+    on && index($0, ours "damage_buffer(") {
+      match($0, /\(.*\)/)
+      split(substr($0, RSTART + 1, RLENGTH - 2), r, ", ")
+      if (r[3] * r[4] > most) most = r[3] * r[4]
+    }
+    END { printf "%d %d %d\n", commits, sdl, most }' "$OUT/main.err" > "$OUT/fill-commits.txt"
+  read -r commits sdl_commits most_damage < "$OUT/fill-commits.txt"
+  [ "$commits" -ge 10 ] && [ "$sdl_commits" = 0 ] && [ "$most_damage" -le 131072 ] &&
+    ok "main: D:'s fill: $commits commits of what changed (at most $most_damage pixels), none on SDL's surface" ||
+    fail "main: D:'s fill: $commits commits, $sdl_commits on SDL's surface, damage up to $most_damage pixels"
   # C:'s button, about (84..102, 409..429) on the screen, in the 1280 x 960 picture 32 rows down.
   xdotool mousemove --window "$OUTPUT_WID" 186 870 click 1
   park_pointer
