@@ -3,8 +3,9 @@
 # Xvfb gives a seat whose keyboard and pointer xdotool drives; the headless
 # backend gives a compositor without a seat. Screens are compared pixel for
 # pixel with volgauge-sim's, the titles and what a fill sends read from the
-# client's own protocol log (WAYLAND_DEBUG), and every fault must end the program as a close does: exit
-# code 0 within a second, nothing printed, its helpers gone.
+# client's own protocol log (WAYLAND_DEBUG), and every fault must end the
+# program as a close does: exit code 0 within a second, nothing printed, its
+# helpers gone.
 # usage: wayland.sh VOLGAUGE VOLGAUGE-SIM OUTDIR
 set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
