@@ -4,11 +4,12 @@
 #include <SDL_syswm.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/linux/wayland_globals.h"
@@ -101,15 +102,11 @@ struct WaylandPicture::State {
 
 namespace {
 
-void Free(WaylandPicture::State::Buffer& b) {
+void DestroyBuffer(WaylandPicture::State::Buffer& b) {
   // One the compositor still holds stays mapped there, unchanged.
   munmap(b.pixels, b.bytes);
   wl_buffer_destroy(b.buffer);
 }
-
-}  // namespace
-
-namespace {
 
 void OnRelease(void* data, wl_buffer*) {
   auto* buffer = static_cast<WaylandPicture::State::Buffer*>(data);
@@ -237,7 +234,7 @@ void WaylandPicture::Show(int w, int h, int scale, bool whole, const std::vector
 
 void WaylandPicture::State::DropBuffers() {
   for (auto& b : buffers) {
-    if (b != nullptr) Free(*b);
+    if (b != nullptr) DestroyBuffer(*b);
     b.reset();
   }
   last = nullptr;
@@ -344,7 +341,7 @@ void WaylandPicture::State::Commit() {
     ResizeWindowSurface();
     wl_subsurface_set_desync(subsurface);
     for (auto& o : old)
-      if (o != nullptr) Free(*o);
+      if (o != nullptr) DestroyBuffer(*o);
   }
   wl_display_flush(display);
 }

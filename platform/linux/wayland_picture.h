@@ -9,8 +9,6 @@
 // the keys as before). SDL's surface holds a black buffer of the window's
 // size, committed only when the size changes; each present commits only our
 // sub-surface, damaged where it changed.
-#include <wayland-client.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
