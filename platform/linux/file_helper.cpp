@@ -252,11 +252,20 @@ std::vector<FileAnswer> HelperFileCalls::AskAll(const std::vector<FileQuestion>&
   const auto deadline = std::chrono::steady_clock::now() + limit_;
   std::vector<FileAnswer> answers(questions.size());
   std::vector<Helper> helpers(questions.size());
-  for (size_t i = 0; i < questions.size(); ++i) {
-    if (StillStuck(questions[i])) continue;
-    if (helper_.pid > 0) std::swap(helpers[i], helper_);  // the first one needs no new helper
-    Send(helpers[i], questions[i], deadline);
+  // One helper answers them in turn while it answers at once (a new helper's
+  // start costs more than a call); the first one it is slow on keeps it, and
+  // every later one gets a helper of its own.
+  size_t i = 0;
+  for (; i < questions.size(); ++i) {
+    if (StillStuck(questions[i]) || !Send(helper_, questions[i], deadline)) continue;
+    if (!ReadableBy(helper_.socket, std::min(deadline, std::chrono::steady_clock::now() + Patience))) {
+      std::swap(helpers[i++], helper_);
+      break;
+    }
+    answers[i] = Receive(helper_);
   }
+  for (; i < questions.size(); ++i)
+    if (!StillStuck(questions[i])) Send(helpers[i], questions[i], deadline);
   for (;;) {
     std::vector<pollfd> waiting;
     for (const Helper& helper : helpers)

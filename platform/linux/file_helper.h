@@ -35,9 +35,11 @@ class HelperFileCalls final : public FileCalls {
   FileAnswer Ask(const FileQuestion& question) override { return Ask(question, limit_); }
   // With a limit of its own.
   FileAnswer Ask(const FileQuestion& question, std::chrono::milliseconds limit);
-  // Each call in a helper of its own, side by side: a stuck one costs the
-  // limit once, however many there are.
+  // Side by side: once a call has not answered within Patience, it and every
+  // later one run in a helper of their own, so that stuck ones cost the limit
+  // once, however many there are.
   std::vector<FileAnswer> AskAll(const std::vector<FileQuestion>& questions) override;
+  static constexpr std::chrono::milliseconds Patience{20};
   // Kills the helpers and the spawner; every later call goes unanswered.
   void Stop();
   // Called every few milliseconds while an answer is awaited; true gives up

@@ -160,6 +160,12 @@ TEST(FileHelper, AStuckPathHoldsUpOnlyItsOwnCalls) {
 
 TEST(FileHelper, CallsAskedTogetherRunSideBySide) {
   linux_machine::HelperFileCalls helper(100ms, StuckOnOnePath);
+  // Calls that answer at once share one helper...
+  const auto quick = helper.AskAll({{linux_machine::FileOp::Stat, "/", ""},
+                                    {linux_machine::FileOp::Stat, "/proc", ""}});
+  EXPECT_TRUE(quick[0].answered && quick[1].answered && quick[1].directory);
+  EXPECT_EQ(helper.HelpersStarted(), 1);
+  // ...and from the first slow one on, each has one of its own.
   const auto answers = helper.AskAll({{linux_machine::FileOp::Stat, "/stuck", ""},
                                       {linux_machine::FileOp::Stat, "/", ""},
                                       {linux_machine::FileOp::Stat, "/stuck", ""},
