@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # Every download of the commit checked out here, and SHA256SUMS over them:
-#   scripts/release.sh OUTDIR [source|deb|windows|dos]...
-# With no names it makes all five: volgauge-VERSION.tar.gz (the source as committed),
+#   scripts/release.sh OUTDIR [source|deb|windows|dos|web]...
+# With no names it makes all six: volgauge-VERSION.tar.gz (the source as committed),
 # volgauge_VERSION_ARCH.deb, VolGauge-VERSION-windows-x64.zip, VolGauge-VERSION-dos.zip and
-# the diskette image volgauge-VERSION.img ("dos" is those two). Every program is built from
+# the diskette image volgauge-VERSION.img ("dos" is those two), and the web page
+# volgauge-VERSION.html. Every program is built from
 # the source archive unpacked in a scratch folder, so what is handed out builds without git
 # and nothing of this tree's own builds comes in. Every date in them is the last commit's
 # (SOURCE_DATE_EPOCH) and no folder name reaches them, so that two runs in two clones give the
 # same bytes. Needs no network once scripts/install-deps.sh has run. VOLGAUGE_MAINTAINER
 # names the Debian package's maintainer; JOBS the build's parallel jobs (4).
 set -euo pipefail
-usage() { echo "usage: $0 OUTDIR [source|deb|windows|dos]..." >&2; exit 2; }
+usage() { echo "usage: $0 OUTDIR [source|deb|windows|dos|web]..." >&2; exit 2; }
 [ $# -ge 1 ] || usage
 out=$1
 shift
 wanted=("$@")
-[ ${#wanted[@]} -gt 0 ] || wanted=(source deb windows dos)
+[ ${#wanted[@]} -gt 0 ] || wanted=(source deb windows dos web)
 for name in "${wanted[@]}"; do
-  case $name in source | deb | windows | dos) ;; *) usage ;; esac
+  case $name in source | deb | windows | dos | web) ;; *) usage ;; esac
 done
 want() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,7 @@ need=(git cmake gzip tar sha256sum)
 want deb && need+=(dpkg-buildflags dpkg-deb dpkg-shlibdeps)
 want windows && need+=(x86_64-w64-mingw32-g++-posix zip)
 want dos && need+=(mformat mcopy zip)
+want web && need+=(clang++ wasm-ld wasm-opt python3)
 for tool in "${need[@]}"; do
   command -v "$tool" > /dev/null ||
     { echo "release.sh: $tool is not installed: run scripts/install-deps.sh" >&2; exit 1; }
@@ -106,6 +108,14 @@ if want dos; then
   build "$work/dos" dos_release
   cp "$work/dos/VolGauge-$version-dos.zip" "$work/dos/volgauge-$version.img" "$out/"
   made+=("VolGauge-$version-dos.zip" "volgauge-$version.img")
+fi
+
+if want web; then
+  say "the web page"
+  configure "$work/web" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/wasm32.cmake" -DCMAKE_CXX_FLAGS="$prefix_map"
+  build "$work/web" volgauge_page
+  cp "$work/web/platform/web/volgauge.html" "$out/volgauge-$version.html"
+  made+=("volgauge-$version.html")
 fi
 
 (cd "$out" && sha256sum "${made[@]}" > SHA256SUMS)

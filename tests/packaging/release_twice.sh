@@ -3,14 +3,23 @@
 # Clones SOURCE-DIR's commit into two folders of different names and depths and runs
 # scripts/release.sh in each, one after the other, with a different umask, time zone and
 # number of jobs, for the downloads NAMEd (dos by default: the zip and the diskette image,
-# quick to build); then compares the files byte for byte. Where they differ diffoscope,
+# quick to build, as is web); then compares the files byte for byte. Where they differ diffoscope,
 # when it is installed, says how. Exit 0 same, 1 different, 77 skipped (no git checkout, or
 # a tool the release needs is missing).
 set -uo pipefail
 source=$1 scratch=$2
 shift 2
 [ $# -gt 0 ] || set -- dos
-for tool in git cmake zip mformat mcopy; do
+need=(git cmake)
+for name in "$@"; do
+  case $name in
+    deb) need+=(dpkg-buildflags dpkg-deb dpkg-shlibdeps) ;;
+    windows) need+=(x86_64-w64-mingw32-g++-posix zip) ;;
+    dos) need+=(zip mformat mcopy) ;;
+    web) need+=(clang++ wasm-ld wasm-opt python3) ;;
+  esac
+done
+for tool in "${need[@]}"; do
   command -v "$tool" > /dev/null ||
     { echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
