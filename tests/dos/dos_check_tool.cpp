@@ -63,6 +63,7 @@ int CompareScreens(const std::string& sim_path, const std::string& dosbox_path) 
   std::map<uint32_t, int> owner;  // RGB -> colour number
   long wrong = 0;
   int first_x = -1, first_y = -1;
+  int left = screen.width, right = -1, top = screen.height, bottom = -1;  // where they differ
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       const uint8_t* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
@@ -72,6 +73,8 @@ int CompareScreens(const std::string& sim_path, const std::string& dosbox_path) 
       auto [taken, new_rgb] = owner.emplace(rgb, colour);
       if (seen->second != rgb || taken->second != colour) {
         if (wrong++ == 0) first_x = x / sx, first_y = y / sy;
+        left = std::min(left, x / sx), right = std::max(right, x / sx);
+        top = std::min(top, y / sy), bottom = std::max(bottom, y / sy);
       }
     }
   }
@@ -84,7 +87,8 @@ int CompareScreens(const std::string& sim_path, const std::string& dosbox_path) 
   }
   std::cout << "\n";
   if (wrong != 0) {
-    std::cout << wrong << " pixels differ, the first at x=" << first_x << " y=" << first_y << '\n';
+    std::cout << wrong << " pixels differ, the first at x=" << first_x << " y=" << first_y
+              << ", all within x=" << left << ".." << right << " y=" << top << ".." << bottom << '\n';
     return 1;
   }
   return 0;

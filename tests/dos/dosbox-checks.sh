@@ -114,14 +114,21 @@ shoot() {
 
 # until_screen SIM.png NAME: captures until DOSBox shows the simulator's screen
 # (the meter fills for a while); keeps the last capture as NAME.png.
+# On a difference both pictures are kept in HELPER_DIR/dosbox-differs, and the
+# compare says how long the screen was watched.
 until_screen() {
-  local shot=""
+  local shot="" last="" tries=0 start=$SECONDS
   for _ in $(seq 40); do
     shot=$(shoot) || break
+    last=$shot tries=$((tries + 1))
     "$tool" screen "$1" "$shot" > "$work/$2.compare" 2>&1 && { cp "$shot" "$work/$2.png"; return 0; }
     sleep 0.5
   done
-  [ -n "$shot" ] && cp "$shot" "$work/$2.png"
+  echo "($tries captures over $((SECONDS - start)) s$([ -n "$shot" ] || echo ', then DOSBox wrote none'); both pictures in $helper_dir/dosbox-differs)" \
+    >> "$work/$2.compare"
+  mkdir -p "$helper_dir/dosbox-differs"
+  cp "$1" "$helper_dir/dosbox-differs/$2-sim.png"
+  [ -n "$last" ] && cp "$last" "$work/$2.png" && cp "$last" "$helper_dir/dosbox-differs/$2-dosbox.png"
   return 1
 }
 
