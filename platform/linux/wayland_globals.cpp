@@ -13,7 +13,6 @@ namespace {
 
 struct Globals {
   bool compositor = false, subcompositor = false, shm = false, xdg_shell = false, seat = false;
-  bool synced = false;
 };
 
 void OnGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
@@ -27,32 +26,11 @@ void OnGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
 
-void OnDone(void* data, wl_callback*, uint32_t) { static_cast<Globals*>(data)->synced = true; }
+void OnDone(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
 const wl_callback_listener SyncListener{OnDone};
 
-}  // namespace
-
-std::string WaylandLacks() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) return "no Wayland display";
-  Globals found;
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &RegistryListener, &found);
-  wl_callback* sync = wl_display_sync(display);
-  wl_callback_add_listener(sync, &SyncListener, &found);
-  const bool answered = AwaitWayland(display, nullptr, found.synced, std::chrono::seconds(1));
-  wl_callback_destroy(sync);
-  wl_registry_destroy(registry);
-  wl_display_disconnect(display);
-  if (!answered) return "the Wayland display does not answer";
-  if (!found.compositor) return "no wl_compositor";
-  if (!found.subcompositor) return "no wl_subcompositor";
-  if (!found.shm) return "no wl_shm";
-  if (!found.xdg_shell) return "no xdg_wm_base";
-  if (!found.seat) return "no wl_seat";
-  return {};
-}
-
+// Reads `display`'s events for `queue` (nullptr: the default queue) until
+// `done` is set or `limit` has passed. False when it did not come.
 bool AwaitWayland(wl_display* display, wl_event_queue* queue, const bool& done,
                   std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -75,6 +53,38 @@ bool AwaitWayland(wl_display* display, wl_event_queue* queue, const bool& done,
     if (wl_display_read_events(display) < 0) return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::string WaylandLacks() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return "no Wayland display";
+  Globals found;
+  const bool answered =
+      ListWaylandGlobals(display, display, nullptr, RegistryListener, &found, std::chrono::seconds(1));
+  wl_display_disconnect(display);
+  if (!answered) return "the Wayland display does not answer";
+  if (!found.compositor) return "no wl_compositor";
+  if (!found.subcompositor) return "no wl_subcompositor";
+  if (!found.shm) return "no wl_shm";
+  if (!found.xdg_shell) return "no xdg_wm_base";
+  if (!found.seat) return "no wl_seat";
+  return {};
+}
+
+bool ListWaylandGlobals(wl_display* display, wl_display* proxy, wl_event_queue* queue,
+                        const wl_registry_listener& listener, void* data,
+                        std::chrono::milliseconds limit) {
+  wl_registry* registry = wl_display_get_registry(proxy);
+  wl_registry_add_listener(registry, &listener, data);
+  bool synced = false;
+  wl_callback* sync = wl_display_sync(proxy);
+  wl_callback_add_listener(sync, &SyncListener, &synced);
+  const bool answered = AwaitWayland(display, queue, synced, limit);
+  wl_callback_destroy(sync);
+  wl_registry_destroy(registry);
+  return answered;
 }
 
 }  // namespace linux_machine

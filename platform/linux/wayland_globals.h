@@ -16,10 +16,14 @@ namespace linux_machine {
 // xdg-shell and a seat; else what was missing.
 std::string WaylandLacks();
 
-// Reads `display`'s events for `queue` (nullptr: the default queue) until
-// `done` is set or `limit` has passed: a compositor that stops answering must
-// not hold the program up for ever. False when it did not come.
-bool AwaitWayland(wl_display* display, wl_event_queue* queue, const bool& done,
-                  std::chrono::milliseconds limit);
+// Hands every global of the registry to `listener` (with `data`) and waits
+// until the compositor has sent them all, reading `display`'s events for
+// `queue` (nullptr: the default queue); the requests go through `proxy`, the
+// display itself or a wrapper of it on `queue`. A compositor that stops
+// answering must not hold the program up for ever: false when the list has not
+// come within `limit`.
+bool ListWaylandGlobals(wl_display* display, wl_display* proxy, wl_event_queue* queue,
+                        const wl_registry_listener& listener, void* data,
+                        std::chrono::milliseconds limit);
 
 }  // namespace linux_machine

@@ -66,6 +66,15 @@ wl_buffer* SharedBuffer(wl_shm* shm, int fd, int w, int h) {
 
 struct WaylandPicture::State {
   struct Buffer {
+    Buffer() = default;
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    // One the compositor still holds stays mapped there, unchanged; a buffer
+    // destroyed gets no release, so its listener never sees it gone.
+    ~Buffer() {
+      if (pixels != nullptr) munmap(pixels, bytes);
+      if (buffer != nullptr) wl_buffer_destroy(buffer);
+    }
     State* owner = nullptr;
     wl_buffer* buffer = nullptr;
     uint32_t* pixels = nullptr;
@@ -102,12 +111,6 @@ struct WaylandPicture::State {
 
 namespace {
 
-void DestroyBuffer(WaylandPicture::State::Buffer& b) {
-  // One the compositor still holds stays mapped there, unchanged.
-  munmap(b.pixels, b.bytes);
-  wl_buffer_destroy(b.buffer);
-}
-
 void OnRelease(void* data, wl_buffer*) {
   auto* buffer = static_cast<WaylandPicture::State::Buffer*>(data);
   buffer->busy = false;
@@ -123,11 +126,6 @@ void OnFrame(void* data, wl_callback* callback, uint32_t) {
 }
 const wl_callback_listener FrameListener{OnFrame};
 
-struct Found {
-  WaylandPicture::State* state = nullptr;
-  bool synced = false;
-};
-
 // Bound on our own queue, then moved to SDL's, which dispatches their events
 // (releases, frames) while it waits for its own.
 template <class T>
@@ -138,7 +136,7 @@ T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uin
 }
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-  auto& s = *static_cast<Found*>(data)->state;
+  auto& s = *static_cast<WaylandPicture::State*>(data);
   if (std::strcmp(interface, "wl_compositor") == 0 && s.compositor == nullptr) {
     s.compositor_version = std::min<uint32_t>(version, WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION);
     s.compositor = Bind<wl_compositor>(registry, name, &wl_compositor_interface, s.compositor_version);
@@ -150,9 +148,6 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
-
-void OnSynced(void* data, wl_callback*, uint32_t) { static_cast<Found*>(data)->synced = true; }
-const wl_callback_listener SyncListener{OnSynced};
 
 }  // namespace
 
@@ -178,14 +173,8 @@ bool WaylandPicture::Open(SDL_Window* window, Painter painter, std::string& why)
   wl_event_queue* queue = wl_display_create_queue(display);
   auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-  Found found{&s};
-  wl_registry* registry = wl_display_get_registry(wrapper);
-  wl_registry_add_listener(registry, &RegistryListener, &found);
-  wl_callback* sync = wl_display_sync(wrapper);
-  wl_callback_add_listener(sync, &SyncListener, &found);
-  const bool answered = AwaitWayland(display, queue, found.synced, std::chrono::seconds(1));
-  wl_callback_destroy(sync);
-  wl_registry_destroy(registry);
+  const bool answered =
+      ListWaylandGlobals(display, wrapper, queue, RegistryListener, &s, std::chrono::seconds(1));
   wl_proxy_wrapper_destroy(wrapper);
   wl_event_queue_destroy(queue);
   why = !answered ? "the Wayland display does not answer"
@@ -233,10 +222,7 @@ void WaylandPicture::Show(int w, int h, int scale, bool whole, const std::vector
 }
 
 void WaylandPicture::State::DropBuffers() {
-  for (auto& b : buffers) {
-    if (b != nullptr) DestroyBuffer(*b);
-    b.reset();
-  }
+  for (auto& b : buffers) b.reset();
   last = nullptr;
 }
 
@@ -340,8 +326,7 @@ void WaylandPicture::State::Commit() {
   if (resized) {
     ResizeWindowSurface();
     wl_subsurface_set_desync(subsurface);
-    for (auto& o : old)
-      if (o != nullptr) DestroyBuffer(*o);
+    for (auto& o : old) o.reset();
   }
   wl_display_flush(display);
 }
