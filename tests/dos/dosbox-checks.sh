@@ -2,8 +2,8 @@
 # The DOSBox checks of VOLGAUGE.COM:
 #   dosbox-checks.sh COM_DIR HELPER_DIR VOLGAUGE_SIM DOS_CHECK_TOOL DISKETTE_IMAGE
 # DOSBox runs headless on a private Xvfb; keys go in through xdotool (a
-# Ctrl-Break through the resident VGBREAK.COM: X cannot send one), Ctrl+F5
-# writes an exact PNG of the screen and Ctrl+F6 a wave file of the sound.
+# Ctrl-Break through the resident VGBREAK.COM: X cannot send one), the screen
+# is read from the X server and Ctrl+F6 writes a wave file of the sound.
 # Everything the simulator is told about the PC (drives and their figures,
 # equipment word, PATH) comes from PROBE.COM run in the same DOSBox first.
 # The DOS download's diskette image is mounted as A: and VOLGAUGE.COM started from it.
@@ -11,9 +11,9 @@
 set -uo pipefail
 com_dir=$1 helper_dir=$2 sim=$3 tool=$4 image=$5
 
-for program in dosbox Xvfb xdotool xdpyinfo mdir minfo; do
+for program in dosbox Xvfb xdotool xdpyinfo import mdir minfo; do
   if ! command -v "$program" > /dev/null; then
-    echo "SKIPPED: $program is not installed (scripts/install-deps.sh installs dosbox, xvfb, xdotool, x11-utils, mtools)"
+    echo "SKIPPED: $program is not installed (scripts/install-deps.sh installs dosbox, xvfb, xdotool, x11-utils, imagemagick, mtools)"
     exit 77
   fi
 done
@@ -97,19 +97,14 @@ wait_exit() {
 
 exit_code() { [ -f "$work/c/RC.TXT" ] && tr -d '\r\n ' < "$work/c/RC.TXT" || echo none; }
 
-# Ctrl+F5 until a new capture appears (hotkeys right after start can be lost);
-# prints its path.
+# The DOSBox window as the X server shows it, into a new file; prints its path.
+# No hotkey: DOSBox's capture key (Ctrl+F5), when DOSBox missed it, reached the
+# program as a key of its own and began another pass.
 shoot() {
-  local before
-  before=$(ls "$work"/cap/*.png 2> /dev/null | wc -l)
-  for _ in 1 2 3 4 5 6; do
-    xdotool key ctrl+F5
-    for _ in $(seq 10); do
-      [ "$(ls "$work"/cap/*.png 2> /dev/null | wc -l)" -gt "$before" ] && { ls -t "$work"/cap/*.png | head -1; return 0; }
-      sleep 0.1
-    done
-  done
-  return 1
+  local file
+  file=$(mktemp -p "$work/cap" --suffix=.png shot-XXXXXX) || return 1
+  timeout 10 import -window "$window" "$file" 2> /dev/null || return 1
+  echo "$file"
 }
 
 # until_screen SIM.png NAME: captures until DOSBox shows the simulator's screen
