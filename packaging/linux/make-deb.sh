@@ -42,6 +42,9 @@ printf 'Source: volgauge\n\nPackage: volgauge\nArchitecture: any\n' > "$work/shl
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/bin/volgauge" 2> "$work/shlibdeps.txt" |
           sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { cat "$work/shlibdeps.txt" >&2; echo "make-deb.sh: dpkg-shlibdeps found nothing" >&2; exit 1; }
+# SDL's Wayland driver makes every window a GL window and loads libEGL and libGL for it at
+# run time, which dpkg-shlibdeps cannot see; without them no Wayland window can be made.
+depends="$depends, libegl1, libgl1"
 
 find "$root" -type d -exec chmod 0755 {} +
 find "$root/usr" -type f -exec chmod 0644 {} +

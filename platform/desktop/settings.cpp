@@ -38,18 +38,21 @@ std::string UsageText(const std::string& program, const std::string& drives_opti
   return "usage: " + program + R"( [DRIVE]
 Shows how full a drive is, in a window: press a drive letter to see it, Esc to quit.
   DRIVE       the drive shown first (default C:)
-  --help      this text
-  --version   the version
+  --help, -h  this text
+  --version   the version and the licence
   --drives    )" + drives_option + R"(Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive
 button is the same as typing its letter; Alt+Enter toggles full screen.
 Settings:
 )" + Wrapped("  VOLGAUGE_ADAPTER   the emulated display: ",
                    hosted::AdapterNames() + " (default vga)", 21) +
+         "  VOLGAUGE_DEBUG     1: when the window or the sound does not start, says why on standard\n"
+         "                     error\n" +
          drives_setting;
 }
 
 // VOLGAUGE_VERSION comes from the project's version in the top CMakeLists.txt.
-const char* const VersionText = "volgauge " VOLGAUGE_VERSION "\n";
+const char* const VersionText = "volgauge " VOLGAUGE_VERSION "\n"
+                                "Licence: MIT (free to use, change and hand on; no warranty)\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {

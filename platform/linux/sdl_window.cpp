@@ -87,6 +87,19 @@ std::vector<std::string> DriverOrder() {
   return order;
 }
 
+// SDL 2.26 makes every Wayland window a GL window, loading libEGL and libGL
+// as it does (our picture needs neither): where they are missing no window
+// can be made there, and the driver is not taken (`why` says SDL's reason).
+bool MakesWindows(std::string& why) {
+  SDL_Window* trial = SDL_CreateWindow("VolGauge", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (trial == nullptr) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_DestroyWindow(trial);
+  return true;
+}
+
 // Starts SDL's video with driver `name`; else adds why not to `why`, under `label`.
 bool StartDriver(const std::string& name, std::string& why, const std::string& label) {
   const auto failed = [&](const std::string& reason) {
@@ -100,9 +113,16 @@ bool StartDriver(const std::string& name, std::string& why, const std::string& l
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
-  if (!ShowsNoWindow(SDL_GetCurrentVideoDriver())) return true;
+  std::string refused;
+  if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
+    refused = "shows no window";
+  } else if (std::string(SDL_GetCurrentVideoDriver()) == "wayland" && !MakesWindows(refused)) {
+    refused = "no window can be made: " + refused;
+  } else {
+    return true;
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return failed("shows no window");
+  return failed(refused);
 }
 
 // The rectangle that holds every display, so that a window never needs more

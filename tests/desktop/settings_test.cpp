@@ -10,7 +10,9 @@ TEST(DesktopSettings, TheUsageNamesTheProgramAndTakesTheMachinesDriveLines) {
   EXPECT_NE(text.find("\n  --drives    what it prints\nKeys:"), std::string::npos);
   EXPECT_NE(text.find("VOLGAUGE_ADAPTER"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 17), "  DRIVES    here\n");
-  EXPECT_EQ(std::string(desktop::VersionText), "volgauge " VOLGAUGE_VERSION "\n");
+  EXPECT_NE(text.find("\n  --help, -h  this text\n"), std::string::npos);
+  EXPECT_NE(text.find("\n  VOLGAUGE_DEBUG     1: "), std::string::npos);
+  EXPECT_EQ(std::string(desktop::VersionText).rfind("volgauge " VOLGAUGE_VERSION "\nLicence: MIT ", 0), 0u);
 }
 
 TEST(DesktopSettings, DrivesIsAnOptionLikeHelpAndVersion) {

@@ -278,6 +278,37 @@ if start_weston wl-desktop --backend=x11-backend.so --use-pixman --width=1280 --
   stop_weston
 fi
 
+echo "== no libEGL and no libGL: the X display's window, or the Graphics Error line"
+# SDL's Wayland windows are GL windows, though the picture needs no GL: where a
+# minimal session lacks those libraries the window goes to the X display, and
+# with none the program says there is no graphics hardware, never a memory error.
+gl_libraries=$(ldconfig -p | awk '$1 == "libEGL.so.1" || $1 == "libGL.so.1" { print $NF }' | sort -u)
+# A command after it runs with the GL libraries hidden, in a mount namespace of its own.
+# shellcheck disable=SC2016
+without_gl=(unshare --mount --propagation private sh -c
+  'for lib in $0; do mount --bind /dev/null "$lib" || exit 99; done; exec "$@"' "$gl_libraries")
+if [ -z "${VOLGAUGE_PRIVATE_MOUNTS:-}" ] || [ -z "$gl_libraries" ]; then
+  echo "skipped: the run without GL libraries (no private mount namespace, or no libEGL or libGL to hide)"
+elif x11_weston wl-nogl; then
+  "${without_gl[@]}" env VOLGAUGE_DEBUG=1 "$VOLGAUGE" > "$OUT/nogl-x11.out" 2> "$OUT/nogl-x11.err" < /dev/null &
+  APP=$!
+  wait_for "no GL: the window on the X display" 20000 sh -c "xdotool search --onlyvisible --pid $APP > /dev/null 2>&1" &&
+    ok "no GL, an X display: the window is on the X display" ||
+    fail "no GL, an X display: $(head -c 300 "$OUT/nogl-x11.err")"
+  kill -TERM "$APP"; wait "$APP" 2>/dev/null; APP=""
+  # VOLGAUGE_DEBUG=1 adds why (SDL's "EGL not initialized"), before the same last line.
+  for debug in 0 1; do
+    "${without_gl[@]}" env -u DISPLAY VOLGAUGE_DEBUG=$debug timeout 10 "$VOLGAUGE" > "$OUT/nogl-$debug.out" 2> "$OUT/nogl-$debug.err" < /dev/null
+    rc=$?
+    last=$(tail -1 "$OUT/nogl-$debug.err")
+    [ $rc = 1 ] && [ "$last" = "Graphics Error:  Graphics hardware not detected" ] &&
+      ! grep -q 'memory' "$OUT/nogl-$debug.err" &&
+      ok "no GL, no X display (VOLGAUGE_DEBUG=$debug): the Graphics Error line and exit code 1" ||
+      fail "no GL, no X display (VOLGAUGE_DEBUG=$debug): exit code $rc, printed '$(head -c 300 "$OUT/nogl-$debug.err")'"
+  done
+  stop_weston
+fi
+
 echo "== a compositor without a seat"
 if start_weston wl-seatless --backend=headless-backend.so; then
   for how in "-u DISPLAY" "-u DISPLAY SDL_VIDEODRIVER=wayland"; do

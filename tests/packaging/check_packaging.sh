@@ -69,6 +69,15 @@ check_manual() {
   for word in $(grep -oE -- '--[a-z][a-z-]*|VOLGAUGE_[A-Z_]+' <<< "$usage" | sort -u) --drives; do
     grep -qF -- "$word" <<< "$text" && ok "the page describes $word" || fail "the page lacks $word"
   done
+  # And the usage text names every option and every VolGauge setting the page lists.
+  local listed
+  listed=$( (sed -n '/^OPTIONS$/,/^[A-Z]/p' <<< "$text" | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*';
+             sed -n '/^ENVIRONMENT$/,/^[A-Z]/p' <<< "$text" | grep -oE 'VOLGAUGE_[A-Z_]+') |
+           tr -d ' ,' | sort -u)
+  [ -n "$listed" ] || fail "the page's OPTIONS and ENVIRONMENT name nothing"
+  for word in $listed; do
+    grep -qE -- "(^|[ ,])$word([ ,]|$)" <<< "$usage" && ok "--help names $word" || fail "--help lacks $word"
+  done
   for section in KEYS DRIVES ENVIRONMENT "EXIT STATUS"; do
     grep -qx "$section" <<< "$text" || fail "the page has no section $section"
   done
@@ -153,6 +162,10 @@ check_deb() {
     grep -qE "(^|, )$library" <<< "$depends" && ok "depends on ${library%% *}" ||
       fail "Depends lacks ${library%% *} with a version"
   done
+  # What SDL's Wayland driver loads at run time.
+  for library in libegl1 libgl1; do
+    grep -qE "(^|, )$library(,|$| )" <<< "$depends" && ok "depends on $library" || fail "Depends lacks $library"
+  done
   mkdir -p "$scratch/control"
   dpkg-deb -e "$deb" "$scratch/control"
   local where
@@ -179,8 +192,8 @@ check_deb() {
   dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
   local said
   said=$("$root/usr/bin/volgauge" --version 2>&1)
-  [ $? -eq 0 ] && [ "$said" = "volgauge $version" ] && ok "the installed volgauge says '$said'" ||
-    fail "the installed volgauge --version said '$said'"
+  [ $? -eq 0 ] && [ "$(head -1 <<< "$said")" = "volgauge $version" ] && grep -q '^Licence: MIT' <<< "$said" &&
+    ok "the installed volgauge says '$said'" || fail "the installed volgauge --version said '$said'"
   cmp -s "$root/usr/share/volgauge/VOLGAUGE.DOC" "$source/packaging/VOLGAUGE.DOC" ||
     fail "share/volgauge/VOLGAUGE.DOC is not packaging/VOLGAUGE.DOC"
   cmp -s "$root/usr/share/doc/volgauge/copyright" "$source/packaging/linux/copyright" ||
