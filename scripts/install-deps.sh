@@ -19,6 +19,7 @@ done
 pack_packages=(desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev mandoc)
 # The release (scripts/release.sh) and its checks: lintian, the DOS zip and diskette, the icon.
 pack_packages+=(lintian fakeroot zip unzip mtools strip-nondeterminism icoutils git diffoscope-minimal)
+pack_packages+=(devscripts)  # hardening-check
 pack_missing=()
 for p in "${pack_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || pack_missing+=("$p")

@@ -78,8 +78,8 @@ build() {  # BUILD-DIR TARGET
 
 if want deb; then
   say "the Debian package"
-  # Debian's own flags, all of its hardening included (bind-now is not among the defaults).
-  flags=$(cd "$src" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)
+  # Debian's own flags, all of its hardening included, and what bookworm's dpkg leaves out.
+  flags=$(cd "$src" && packaging/linux/deb-buildflags.sh)
   (
     eval "$flags"
     maintainer=()

@@ -5,6 +5,7 @@
 #   check_packaging.sh manual   MAN-PAGE VOLGAUGE
 #   check_packaging.sh icon     SVG PNG SCRATCH-DIR ICO WINDOW-ICON-BMP
 #   check_packaging.sh deb      BUILD-DIR VERSION SOURCE-DIR SCRATCH-DIR
+#   check_packaging.sh hardening SOURCE-DIR SCRATCH-DIR
 # Exit 0 passed, 1 failed, 77 skipped because a tool is missing (said on the output).
 set -uo pipefail
 failures=0
@@ -238,6 +239,52 @@ check_deb() {
   ls "$dpkg_root/var/lib/dpkg/info" | grep -q '^volgauge\.' && fail "dpkg still keeps volgauge's files"
 }
 
+# The package as the release builds it (packaging/linux/deb-buildflags.sh's flags, a Release
+# build of the source in a folder of its own): hardening-check finds every protection, or each
+# line it still prints is one docs/linux.md explains under "Hardening".
+check_hardening() {
+  local source=$1 scratch=$2
+  need dpkg-buildflags dpkg-dev
+  need dpkg-shlibdeps dpkg-dev
+  need hardening-check devscripts
+  need objdump binutils
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  local flags
+  flags=$(cd "$source" && packaging/linux/deb-buildflags.sh) || { fail "deb-buildflags.sh"; finish; }
+  (
+    eval "$flags"
+    cmake -S "$source" -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release -DVOLGAUGE_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" &&
+      cmake --build "$scratch/build" -j 4 --target deb
+  ) > "$scratch/build.txt" 2>&1 || { tail -30 "$scratch/build.txt"; fail "building the package"; finish; }
+  local flag
+  for flag in -fstack-clash-protection -D_FORTIFY_SOURCE=2 -fstack-protector-strong; do
+    grep -q -- "^CMAKE_CXX_FLAGS:.* $flag\( \|$\)" "$scratch/build/CMakeCache.txt" && ok "built with $flag" ||
+      fail "not built with $flag"
+  done
+  local debs=("$scratch"/build/*.deb)
+  dpkg-deb -x "${debs[0]}" "$scratch/root" || { fail "dpkg-deb -x ${debs[0]}"; finish; }
+  local program=$scratch/root/usr/bin/volgauge
+  if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    grep -q -- "^CMAKE_CXX_FLAGS:.* -fcf-protection\( \|$\)" "$scratch/build/CMakeCache.txt" &&
+      [ "$(objdump -d "$program" | grep -c endbr64)" -gt 0 ] && ok "built with -fcf-protection (endbr64 in the program)" ||
+      fail "not built with -fcf-protection"
+  fi
+  local said line explained
+  said=$(hardening-check "$program" 2>&1)
+  echo "$said"
+  explained=$(sed -n '/^### Hardening$/,/^#/p' "$source/docs/linux.md")
+  while IFS= read -r line; do
+    line=${line# }
+    [[ "$line" == *": yes" ]] && continue
+    grep -qF -- "- \`$line\`:" <<< "$explained" && ok "explained in docs/linux.md: $line" ||
+      fail "hardening-check: '$line', which docs/linux.md does not explain"
+  done < <(tail -n +2 <<< "$said")
+  grep -qx ' Position Independent Executable: yes' <<< "$said" && grep -qx ' Stack protected: yes' <<< "$said" &&
+    grep -qx ' Read-only relocations: yes' <<< "$said" && grep -qx ' Immediate binding: yes' <<< "$said" &&
+    ok "PIE, stack protector, relro and bind-now" || fail "hardening-check misses PIE, stack protector, relro or bind-now"
+}
+
 # The unpacked program in a window with C: at the scratch root and no package directory on
 # PATH: the hint bar is bare, since the program finds VOLGAUGE.DOC in the data directory
 # beside its bin/; with that file gone the bar says that VOLGAUGE.DOC is not found.
@@ -290,6 +337,7 @@ case "${1:-}" in
   manual) check_manual "$2" "$3" ;;
   icon) check_icon "$2" "$3" "$4" "$5" "$6" ;;
   deb) check_deb "$2" "$3" "$4" "$5" ;;
-  *) echo "usage: $0 desktop|metainfo|manual|icon|deb ..."; exit 2 ;;
+  hardening) check_hardening "$2" "$3" ;;
+  *) echo "usage: $0 desktop|metainfo|manual|icon|deb|hardening ..."; exit 2 ;;
 esac
 finish
