@@ -148,7 +148,10 @@ bool DriveLetters::Update(const std::vector<MountEntry>& mounts) {
     next['C'] = DriveOf(*root->second);
     lettered.insert(root->second->device);
   } else {
-    next['C'] = Drive{"/", "", "", 0, 0};
+    // Its filesystem is mounted outside what this process sees: its bind
+    // mounts are known by the device alone.
+    next['C'] = Drive{"/", "", "", root_device_, 0};
+    if (root_device_ != 0) lettered.insert(root_device_);
   }
   // Letters whose filesystem is still where it was keep it.
   for (const auto& [letter, drive] : drives_) {
@@ -202,8 +205,8 @@ bool DriveLetters::Update(const std::vector<MountEntry>& mounts) {
   return !std::equal(before.begin(), before.end(), drives_.begin(), drives_.end(), same);
 }
 
-std::map<char, std::string> DrivesFromMounts(const std::vector<MountEntry>& mounts) {
-  DriveLetters letters;
+std::map<char, std::string> DrivesFromMounts(const std::vector<MountEntry>& mounts, dev_t root_device) {
+  DriveLetters letters(root_device);
   letters.Update(mounts);
   std::map<char, std::string> directories;
   for (const auto& [letter, drive] : letters.Drives()) directories[letter] = drive.directory;
@@ -226,7 +229,14 @@ bool MountWatch::Changed() {
 DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCalls& calls) {
   if (!fixed) {
     watch_.emplace();
-    letters_.Update(ReadMountTable());
+    const std::vector<MountEntry> mounts = ReadMountTable();
+    // Where "/" is no mount point (a chroot), the table does not say which
+    // filesystem it is: its device comes from a look at "/" itself.
+    if (std::none_of(mounts.begin(), mounts.end(), [](const MountEntry& m) { return m.target == "/"; })) {
+      const FileAnswer root = calls.Ask({FileOp::Stat, "/", ""});
+      if (root.answered && root.found) letters_ = DriveLetters(static_cast<dev_t>(root.device));
+    }
+    letters_.Update(mounts);
     return;
   }
   const std::vector<MountEntry> mounts = ReadMountTable();

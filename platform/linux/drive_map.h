@@ -49,17 +49,21 @@ struct Drive {
 // look is not given to another filesystem at the same look.
 class DriveLetters {
  public:
+  // `root_device`: the device of the filesystem of "/", for a table without
+  // a mount on "/" (a chroot whose "/" is no mount point); 0 when unknown.
+  explicit DriveLetters(dev_t root_device = 0) : root_device_(root_device) {}
   // true when the letters changed.
   bool Update(const std::vector<MountEntry>& mounts);
   const std::map<char, Drive>& Drives() const { return drives_; }
 
  private:
+  dev_t root_device_ = 0;
   std::map<char, Drive> drives_;
   std::map<char, Drive> gone_;  // letters whose filesystem went away, as they were
 };
 
 // The letters as they were first given out, for a table read once.
-std::map<char, std::string> DrivesFromMounts(const std::vector<MountEntry>& mounts);
+std::map<char, std::string> DrivesFromMounts(const std::vector<MountEntry>& mounts, dev_t root_device = 0);
 
 // Tells when the mount table has changed since the last look (a poll() on
 // /proc/self/mountinfo, so that an unchanged table costs one system call).

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ struct Facts {
   bool found = false;
   bool directory = false;
   uint64_t mount_id = 0;
+  uint64_t device = 0;
 };
 
 // What a path is and where it lies, from what the kernel already holds: the
@@ -34,6 +36,7 @@ Facts FactsOf(int at, const char* path, int flags = 0) {
   facts.found = true;
   facts.directory = S_ISDIR(info.stx_mode);
   if (info.stx_mask & STATX_MNT_ID) facts.mount_id = info.stx_mnt_id;
+  facts.device = makedev(info.stx_dev_major, info.stx_dev_minor);
   return facts;
 }
 
@@ -95,6 +98,7 @@ FileAnswer AnswerHere(const FileQuestion& question) {
       answer.found = facts.found;
       answer.directory = facts.directory;
       answer.mount_id = facts.mount_id;
+      answer.device = facts.device;
       break;
     }
     case FileOp::Canonical: {

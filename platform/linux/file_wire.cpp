@@ -75,6 +75,7 @@ std::vector<char> Encoded(const FileAnswer& answer) {
   Put(out, answer.found);
   Put(out, answer.directory);
   Put(out, answer.mount_id);
+  Put(out, answer.device);
   Put(out, answer.size);
   Put(out, answer.free);
   PutText(out, answer.text.size() > LongestText ? std::string() : answer.text);
@@ -84,7 +85,7 @@ std::vector<char> Encoded(const FileAnswer& answer) {
 std::optional<FileAnswer> DecodedAnswer(const std::vector<char>& message) {
   FileAnswer answer;
   Reader in(message);
-  if (!in.Take(answer.found) || !in.Take(answer.directory) || !in.Take(answer.mount_id) ||
+  if (!in.Take(answer.found) || !in.Take(answer.directory) || !in.Take(answer.mount_id) || !in.Take(answer.device) ||
       !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) || !in.AtEnd())
     return std::nullopt;
   answer.answered = true;

@@ -65,6 +65,25 @@ TEST(DriveMap, RootIsCTheRestByMountPointOneLetterPerFilesystem) {
   EXPECT_EQ(linux_machine::DrivesFromMounts(mounts), want);
 }
 
+TEST(DriveMap, ABindMountOfTheRootsFilesystemGetsNoLetterWhetherOrNotRootIsAMountPoint) {
+  const linux_machine::MountEntry root = Mount("/", "/dev/sda1", "ext4", 1);
+  const linux_machine::MountEntry usr_again = Mount("/usr", "/dev/sda1", "ext4", 1);  // a bind mount
+  const linux_machine::MountEntry srv = Mount("/srv", "/dev/sdb1", "xfs", 17);
+  const struct {
+    const char* what;
+    std::vector<linux_machine::MountEntry> mounts;
+    dev_t root_device;
+    std::map<char, std::string> want;
+  } cases[] = {
+      {"/ a mount point", {root, usr_again, srv}, 0, {{'C', "/"}, {'D', "/srv"}}},
+      {"/ no mount point (a chroot), its device looked at", {usr_again, srv}, makedev(8, 1),
+       {{'C', "/"}, {'D', "/srv"}}},
+      {"/ no mount point, its device unknown: the bind mount looks like a filesystem of its own",
+       {usr_again, srv}, 0, {{'C', "/"}, {'D', "/srv"}, {'E', "/usr"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linux_machine::DrivesFromMounts(c.mounts, c.root_device), c.want) << c.what;
+}
+
 TEST(DriveMap, LettersStopAtZ) {
   std::vector<linux_machine::MountEntry> mounts = {Mount("/", "/dev/sda1", "ext4", 0)};
   for (int i = 1; i <= 30; ++i) {
