@@ -3,8 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -116,9 +118,22 @@ int main(int argc, char** argv) {
   if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
-  if (const auto server = linux_machine::QuietSoundServer(Environment("PULSE_SERVER"),
-                                                          Environment("PULSE_RUNTIME_PATH"),
-                                                          Environment("XDG_RUNTIME_DIR"), getuid()))
+  // The PulseAudio client's own configuration: a server it names is used as it is.
+  const std::vector<std::string> client_config = linux_machine::ClientConfigFiles(
+      Environment("PULSE_CLIENTCONFIG"), Environment("PULSE_CONFIG_PATH"), Environment("XDG_CONFIG_HOME"),
+      Environment("HOME"));
+  if (const auto server = linux_machine::QuietSoundServer(
+          Environment("PULSE_SERVER"), Environment("PULSE_RUNTIME_PATH"), Environment("XDG_RUNTIME_DIR"), getuid(),
+          linux_machine::ConfiguredSetting(client_config, "default-server")))
     setenv("PULSE_SERVER", server->c_str(), 1);
+  const auto cookies =
+      linux_machine::CookieFiles(Environment("PULSE_CONFIG_PATH"), Environment("XDG_CONFIG_HOME"), Environment("HOME"));
+  std::error_code no_cookie;
+  const bool cookie_exists = std::any_of(cookies.begin(), cookies.end(), [&](const std::string& file) {
+    return std::filesystem::exists(file, no_cookie);
+  });
+  if (const auto cookie = linux_machine::QuietCookie(
+          Environment("PULSE_COOKIE"), linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
+    setenv("PULSE_COOKIE", cookie->c_str(), 1);
   VolGaugeMain();
 }
