@@ -19,7 +19,21 @@ mkdir -p out
 build/volgauge-sim --adapter vga --equipment 0x0001 \
   --drive A=notready --drive C=42991616,12156928 --drive D=notready \
   --keys "a d Esc" --screens out/sample --sound out/sample-sound.txt
-echo "The screens of the sample run are out/sample-1.png to out/sample-3.png; its sound is out/sample-sound.txt."
-# VolGauge itself, in a window on this machine's drives (its VOLGAUGE.DOC lies beside it).
+screens=$(ls out/sample-*.png | sort -V | tr '\n' ' ')
+echo "The sample run's screens are ${screens% }; its sound is out/sample-sound.txt."
+# VolGauge itself, in a window on this machine's drives (its VOLGAUGE.DOC lies beside it),
+# where there is a display to show it on.
+has_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo > /dev/null 2>&1; then return 0; fi
+  local wayland=${WAYLAND_DISPLAY:-wayland-0}
+  [[ "$wayland" == /* ]] || wayland=${XDG_RUNTIME_DIR:-/nonexistent}/$wayland
+  [ -S "$wayland" ]
+}
+if ! has_display; then
+  echo "The set-up is done. There is no display here (no X display in DISPLAY that answers, no"
+  echo "Wayland display), so VolGauge does not start in a window; the sample run above shows what"
+  echo "it draws. On a desktop, build/platform/linux/volgauge starts it."
+  exit 0
+fi
 echo "Starting VolGauge: press a drive letter, Esc quits."
 PATH="$PWD/build/platform/linux:$PATH" exec build/platform/linux/volgauge
