@@ -73,14 +73,36 @@ install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/${VOLGAUGE_APPSTREAM_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VOLGAUGE_PACKAGING_BINARY}/${VOLGAUGE_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The PNG is the SVG rendered at 256 px (rsvg-convert -w 256 -h 256 volgauge.svg -o
-# volgauge.png), kept in the repository so that the build needs no renderer.
 install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${VOLGAUGE_APPSTREAM_ID}.svg)
-install(FILES ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
-        RENAME ${VOLGAUGE_APPSTREAM_ID}.png)
+# The hicolor theme's fixed sizes (48 its least, the smaller ones for menus and title bars),
+# each the SVG rendered at that size when the program is built, so that the SVG is their one
+# source; rsvg-convert writes no time into a PNG, so two builds give the same bytes.
+set(VOLGAUGE_ICON_SIZES 16 24 32 48 64 128 256)
+find_program(VOLGAUGE_RSVG_CONVERT rsvg-convert)
+if(VOLGAUGE_RSVG_CONVERT)
+  set(icon_pngs)
+  foreach(size ${VOLGAUGE_ICON_SIZES})
+    set(icon_dir ${VOLGAUGE_PACKAGING_BINARY}/icons/${size}x${size}/apps)
+    add_custom_command(OUTPUT ${icon_dir}/${VOLGAUGE_APPSTREAM_ID}.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+      COMMAND ${VOLGAUGE_RSVG_CONVERT} -w ${size} -h ${size} ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.svg
+              -o ${icon_dir}/${VOLGAUGE_APPSTREAM_ID}.png
+      DEPENDS ${VOLGAUGE_PACKAGING_SOURCE}/volgauge.svg
+      VERBATIM)
+    list(APPEND icon_pngs ${icon_dir}/${VOLGAUGE_APPSTREAM_ID}.png)
+    install(FILES ${icon_dir}/${VOLGAUGE_APPSTREAM_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(volgauge_icons ALL DEPENDS ${icon_pngs})
+else()
+  # A plain build still builds and installs the SVG; the package refuses without its PNGs.
+  message(STATUS "rsvg-convert not found (Debian: librsvg2-bin): no PNG icons, and no target deb")
+  add_custom_target(volgauge_icons
+    COMMAND ${CMAKE_COMMAND} -E echo "the PNG icons need rsvg-convert (Debian: librsvg2-bin)"
+    COMMAND ${CMAKE_COMMAND} -E false)
+endif()
 
 # The Debian package: `cmake --build BUILD --target deb` writes BUILD/volgauge_VERSION_ARCH.deb.
 # dpkg-deb rather than CPack: it sorts the entries, owns them by root and takes its
@@ -90,5 +112,5 @@ configure_file(${VOLGAUGE_PACKAGING_SOURCE}/deb-settings.in
                ${VOLGAUGE_PACKAGING_BINARY}/deb-settings @ONLY)
 add_custom_target(deb
   COMMAND ${VOLGAUGE_PACKAGING_SOURCE}/make-deb.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}
-  DEPENDS volgauge volgauge_manual
+  DEPENDS volgauge volgauge_manual volgauge_icons
   USES_TERMINAL VERBATIM)

@@ -4,12 +4,20 @@
 set(VOLGAUGE_WINDOWS_PACKAGING ${PROJECT_SOURCE_DIR}/packaging/windows)
 
 # The version resource takes four numbers: 1.1 is 1,1,0,0.
-set(version_numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
-    ${PROJECT_VERSION_TWEAK})
-list(TRANSFORM version_numbers REPLACE "^$" "0")
+set(version_numbers)
+foreach(part MAJOR MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    list(APPEND version_numbers 0)
+  else()
+    list(APPEND version_numbers ${PROJECT_VERSION_${part}})
+  endif()
+endforeach()
 string(JOIN "," VOLGAUGE_VERSION_COMMAS ${version_numbers})
+# The manifest's assembly version, four numbers too: 1.1 is 1.1.0.0.
+string(JOIN "." VOLGAUGE_VERSION_DOTS ${version_numbers})
 set(VOLGAUGE_ICON ${VOLGAUGE_WINDOWS_PACKAGING}/volgauge.ico)
-set(VOLGAUGE_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/VOLGAUGE.EXE.manifest)
+set(VOLGAUGE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/VOLGAUGE.EXE.manifest)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/VOLGAUGE.EXE.manifest.in ${VOLGAUGE_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/volgauge.rc.in ${CMAKE_CURRENT_BINARY_DIR}/volgauge.rc @ONLY)
 target_sources(VOLGAUGE PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/volgauge.rc)
 set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/volgauge.rc APPEND PROPERTY OBJECT_DEPENDS
@@ -20,6 +28,9 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/volgauge.rc APPEND PROPERTY OBJE
 # header, so that two builds give the same bytes.
 target_link_options(VOLGAUGE PRIVATE -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va
                     -Wl,--no-insert-timestamp)
+# The header names the oldest Windows it is for, Windows 10 (the default, 5.2, is XP's).
+target_link_options(VOLGAUGE PRIVATE -Wl,--major-subsystem-version,10 -Wl,--minor-subsystem-version,0
+                    -Wl,--major-os-version,10 -Wl,--minor-os-version,0)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/VOLGAUGE.DOC ${CMAKE_CURRENT_BINARY_DIR}/VOLGAUGE.DOC COPYONLY)
 

@@ -65,7 +65,10 @@ int wmain(int argc, wchar_t** argv) {
   std::string error;
   const auto line = desktop::ParseCommandLine(args, error);
   if (!line) return Fail(error + " (volgauge --help tells the usage)");
-  if (line->help) {
+  // /? is Windows' own way to ask for the usage; only that exact first parameter, any other
+  // (/, /X, /?X) still names the start drive.
+  const bool help_switch = !args.empty() && args.front() == "/?";
+  if (line->help || help_switch) {
     windows::PrintText(desktop::UsageText("volgauge", DrivesOption, ""));
     return 0;
   }

@@ -243,6 +243,39 @@ else
   fail "damaged image: DOSBox did not start"
 fi
 
+# ---- VOLGAUGE /?: the usage as text, exit code 0, no graphics -----------------
+# No key is typed: a program that started its graphics would wait for Esc, and
+# DOSBox would not end. Once into a file (standard output), once onto the screen.
+if run_dos vgaonly "VOLGAUGE /? > HELP.TXT" "call RC.BAT" "VOLGAUGE /?" "TEXTDUMP.COM"; then
+  if wait_exit 150; then
+    usage_line="VOLGAUGE [drive]"
+    tr -d '\r' < "$work/c/HELP.TXT" 2> /dev/null | grep -qxF "$usage_line" &&
+      pass "/?: the usage on standard output ($(tr -d '\r' < "$work/c/HELP.TXT" | head -1))" ||
+      fail "/?: standard output holds no '$usage_line': $(tr '\r\n' '  ' < "$work/c/HELP.TXT" 2> /dev/null)"
+    [ "$(exit_code)" = 0 ] && pass "/?: exit code 0" || fail "/?: exit code $(exit_code), not 0"
+    tr -d '\r' < "$work/c/SCREEN.TXT" 2> /dev/null | sed 's/ *$//' | grep -aqxF "$usage_line" &&
+      pass "/?: the usage on the text screen" ||
+      fail "/?: the usage is not on the text screen: $(tr -d '\r' < "$work/c/SCREEN.TXT" 2> /dev/null | grep -av '^ *$')"
+  else
+    fail "/?: VOLGAUGE /? did not end by itself (it waits for a key: the graphics started)"
+    kill "$dosbox_pid" 2> /dev/null; wait "$dosbox_pid" 2> /dev/null; dosbox_pid=""
+  fi
+else
+  fail "/?: DOSBox did not start"
+fi
+# Any other first parameter names the start drive, /?X too: the missing-disk screen of '/:'.
+"$sim" --adapter vga "${sim_pc[@]}" --keys Esc --screens "$work/sim-notquitehelp" -- '/?X' > /dev/null 2>&1
+if run_dos vgaonly "VOLGAUGE /?X" "call RC.BAT"; then
+  until_screen "$work/sim-notquitehelp-1.png" notquitehelp &&
+    pass "/?X: names the start drive '/', as in volgauge-sim" ||
+    fail "/?X: the screen differs from volgauge-sim's: $(cat "$work/notquitehelp.compare" 2> /dev/null)"
+  xdotool key Escape
+  wait_exit
+  [ "$(exit_code)" = 0 ] && pass "/?X: exit code 0 after Esc" || fail "/?X: exit code $(exit_code) after Esc, not 0"
+else
+  fail "/?X: DOSBox did not start"
+fi
+
 # ---- the diskette image as A:, VOLGAUGE.COM started from it ------------------
 # DOSBox must report A: with the figures mtools counts in the image (its clusters, and
 # the bytes free that DIR A: prints), and the program show them as the simulator does.

@@ -95,21 +95,22 @@ png_size() {  # PNG -> WIDTHxHEIGHT from its header
 }
 
 check_icon() {
-  local svg=$1 png=$2 scratch=$3
-  local size
-  size=$(png_size "$png") && [ "$size" = 256x256 ] && ok "the PNG is 256 x 256" ||
-    fail "$png is ${size:-no PNG}, not 256 x 256"
+  local svg=$1 icons=$2 scratch=$3
   need rsvg-convert librsvg2-bin
   need compare imagemagick
   rm -rf "$scratch" && mkdir -p "$scratch"
-  rsvg-convert -w 256 -h 256 "$svg" -o "$scratch/rendered.png" || fail "rsvg-convert $svg"
-  # The committed PNG is the SVG's rendering; a renderer of another version may shade an
-  # edge pixel differently, so allow a few.
-  local differing
-  differing=$(compare -metric AE -fuzz 5% "$png" "$scratch/rendered.png" null: 2>&1)
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 64 ] &&
-    ok "the PNG is the SVG's rendering ($differing pixels differ)" ||
-    fail "the PNG is not the SVG's rendering ($differing pixels differ): rsvg-convert -w 256 -h 256 volgauge.svg -o volgauge.png"
+  # The build renders the SVG at each of the theme's sizes (packaging/linux/packaging.cmake).
+  local size png got differing
+  for size in 16 24 32 48 64 128 256; do
+    png=$icons/${size}x$size/apps/org.volgauge.volgauge.png
+    got=$(png_size "$png" 2> /dev/null)
+    [ "$got" = ${size}x$size ] && ok "the ${size} px icon is $got" ||
+      { fail "$png is ${got:-no PNG}, not ${size} x ${size}"; continue; }
+    rsvg-convert -w $size -h $size "$svg" -o "$scratch/rendered-$size.png" || fail "rsvg-convert $svg"
+    # Rendered again, the same bytes: the build's icons are reproducible.
+    cmp -s "$png" "$scratch/rendered-$size.png" && ok "the ${size} px icon is the SVG's rendering, byte for byte" ||
+      fail "the ${size} px icon is not the bytes rsvg-convert renders of the SVG again"
+  done
   # The Linux window's icon is the SVG's rendering at 64 px.
   local bmp=$5
   rsvg-convert -w 64 -h 64 "$svg" -o "$scratch/svg-64.png"
@@ -180,7 +181,8 @@ check_deb() {
   local id=org.volgauge.volgauge
   for file in ./usr/bin/volgauge ./usr/share/volgauge/VOLGAUGE.DOC ./usr/share/man/man1/volgauge.1.gz \
       ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-      ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/icons/hicolor/256x256/apps/$id.png \
+      ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/icons/hicolor/{16x16,24x24,32x32}/apps/$id.png \
+      ./usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$id.png \
       ./usr/share/doc/volgauge/copyright ./usr/share/doc/volgauge/changelog.gz; do
     grep -qx -- "$file" <<< "$contents" || fail "the package lacks $file"
   done

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # VOLGAUGE.EXE as it is handed out: one 64-bit Windows program that needs
 # nothing but Windows' own DLLs, and the zip with it and VOLGAUGE.DOC.
-# usage: exe_checks.sh OBJDUMP WINDOWS-BUILD-DIR
+# usage: exe_checks.sh OBJDUMP WINDOWS-BUILD-DIR PROJECT-VERSION
 set -uo pipefail
-OBJDUMP=$1 BUILD=$(realpath "$2")
+OBJDUMP=$1 BUILD=$(realpath "$2") VERSION=$3
 EXE="$BUILD/platform/windows/VOLGAUGE.EXE"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -20,9 +20,52 @@ for dll in $dlls; do
 done
 grep -q "DLL Name: .*[Mm][Ii][Nn][Gg][Ww]\|libstdc\|libgcc\|libwinpthread" <<< "$headers" &&
   fail "needs a runtime of the compiler"
-# The embedded manifest: crisp on high-DPI screens, each monitor at its own scale.
-grep -qa "<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>" "$EXE" && echo "ok: per-monitor DPI aware" ||
-  fail "no manifest asking for per-monitor DPI awareness"
+# The header names Windows 10, the oldest Windows it is for.
+for field in MajorSubsystemVersion MajorOSystemVersion; do
+  value=$(awk -v f=$field '$1 == f {print $2}' <<< "$headers")
+  [ "$value" = 10 ] && echo "ok: $field 10" || fail "$field is '$value', not 10 (Windows 10)"
+done
+# The embedded manifest (resource type 24), as Windows reads it: the program's version, the
+# user's own rights, common controls 6, crisp on high-DPI screens, each monitor at its own scale.
+python3 - "$EXE" "$VERSION" << 'PYTHON' || failures=$((failures + 1))
+import re, shutil, subprocess, sys
+import xml.etree.ElementTree as ET
+exe, version = sys.argv[1], sys.argv[2]
+if shutil.which("wrestool"):
+    manifest = subprocess.run(["wrestool", "-x", "--raw", "--type=24", exe], capture_output=True).stdout
+else:
+    # Without icoutils: the one XML document among the resources' bytes.
+    found = re.search(rb"<\?xml.*?</assembly>", open(exe, "rb").read(), re.S)
+    manifest = found.group(0) if found else b""
+if not manifest:
+    print("FAIL: no manifest among the resources")
+    sys.exit(1)
+ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+      "ws": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+root = ET.fromstring(manifest)
+numbers = (version.split(".") + ["0"] * 4)[:4]
+want = {
+    "assembly version": ".".join(numbers),
+    "execution level": "asInvoker",
+    "common controls": "6.0.0.0",
+    "DPI awareness": "PerMonitorV2",
+}
+own = root.find("v1:assemblyIdentity", ns)
+level = root.find("v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel", ns)
+controls = [a for a in root.findall("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity", ns)
+            if a.get("name") == "Microsoft.Windows.Common-Controls"]
+dpi = root.find("v3:application/v3:windowsSettings/ws:dpiAwareness", ns)
+got = {
+    "assembly version": own.get("version") if own is not None else None,
+    "execution level": level.get("level") if level is not None else None,
+    "common controls": controls[0].get("version") if controls else None,
+    "DPI awareness": dpi.text if dpi is not None else None,
+}
+bad = [k for k in want if got[k] != want[k]]
+for k in want:
+    print(("ok: manifest %s %s" if k not in bad else "FAIL: manifest %s is %s, not " + want[k]) % (k, got[k]))
+sys.exit(1 if bad else 0)
+PYTHON
 # Hardened as Windows programs are: ASLR with 64-bit addresses, data not executable.
 for flag in DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA; do
   sed -n '/^DllCharacteristics/,/^Size/p' <<< "$headers" | grep -qw "$flag" && echo "ok: $flag" ||

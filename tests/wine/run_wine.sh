@@ -237,6 +237,13 @@ console adapter-none 1 '^Graphics Error:  Graphics hardware not detected$' stder
 console bad-adapter 1 "^volgauge: VOLGAUGE_ADAPTER='tandy' names no adapter" stderr VOLGAUGE_ADAPTER=tandy --
 console bogus 1 "^volgauge: unknown option '--bogus'" stderr -- --bogus
 console help 0 '^usage: volgauge \[DRIVE\]$' stdout -- --help
+# /? asks for the same usage, and opens no window; only that exact first parameter does.
+console help-switch 0 '^usage: volgauge \[DRIVE\]$' stdout -- '/?'
+cmp -s "$OUT/help/stdout.txt" "$OUT/help-switch/stdout.txt" || fail "/? does not print what --help prints"
+sim not-quite-help "Esc" -- '/?X'
+run not-quite-help "pass shot:s1 Escape" '/?X'
+expect_exit "/?X (the start drive '/')" 0 $?
+same_screen "$OUT/not-quite-help/s1.png" "$OUT/not-quite-help/sim-1.png"
 # The version is the one written in the top CMakeLists.txt.
 version=$(sed -n 's/^project(VolGauge VERSION \([0-9.]*\).*/\1/p' "$HERE/../../CMakeLists.txt")
 console version 0 "^volgauge ${version//./\\.}\$" stdout -- --version
