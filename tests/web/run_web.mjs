@@ -870,9 +870,21 @@ await group("phone", async () => {
     await turned.screenshot({ path: join(outDir, "phone-landscape-page.png") });
     const room = await turned.evaluate(() => {
       const c = volgauge.canvas.getBoundingClientRect();
-      return { bottom: c.bottom, height: c.height, rows: document.getElementById("drives").getBoundingClientRect().height };
+      return {
+        canvas: { right: c.right, bottom: c.bottom, height: c.height },
+        buttons: [...document.querySelectorAll("#drives button")].map((b) => {
+          const r = b.getBoundingClientRect();
+          return { text: b.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height };
+        }),
+      };
     });
-    check("phone in landscape: the picture whole within the window", room.bottom <= 393 && room.height >= 300, JSON.stringify(room));
+    check("phone in landscape: the picture whole within the window", room.canvas.bottom <= 393 && room.canvas.height >= 300, JSON.stringify(room.canvas));
+    check("phone in landscape: the buttons beside the picture, inside the window, 44 CSS px high or more",
+      room.buttons.length === rowLetters.length + 1 && room.buttons.every((b) =>
+        b.left >= room.canvas.right && b.right <= 851 && b.top >= 0 && b.bottom <= 393 && b.height >= 44), JSON.stringify(room.buttons));
+    await (await turned.$("::-p-aria(Drive D:)")).tap();
+    await waitForKeyRead(turned, 2);
+    sameScreen("phone in landscape: the D: button shows D:", await pageScreen(turned), expected.screens[1]);
     await turned.close();
   }
 });

@@ -157,6 +157,10 @@
   let pictureH = 0;
   function fit() {
     if (canvas.width === 0) return;
+    // The page's drive buttons below the picture take room from it: placed first.
+    const below = driveRow.childElementCount > 0 && upright.matches;
+    if (below) document.body.dataset.row = "below";
+    else if (document.body.dataset.row === "below") delete document.body.dataset.row;
     const ratio = window.devicePixelRatio || 1;
     const roomW = Math.floor(stage.clientWidth * ratio);
     const roomH = Math.floor(stage.clientHeight * ratio);
@@ -178,9 +182,27 @@
     canvas.style.width = `${pictureW / ratio}px`;
     canvas.style.height = `${pictureH / ratio}px`;
     canvas.style.left = `${onCssPixels(Math.floor((roomW - pictureW) / 2), ratio) / ratio}px`;
-    // Right above the page's drive buttons where they are shown (a phone held upright).
-    const above = getComputedStyle(driveRow).display !== "none";
-    canvas.style.top = `${onCssPixels(above ? roomH - pictureH : Math.floor((roomH - pictureH) / 2), ratio) / ratio}px`;
+    // Right above the page's drive buttons where they are below it.
+    canvas.style.top = `${onCssPixels(below ? roomH - pictureH : Math.floor((roomH - pictureH) / 2), ratio) / ratio}px`;
+    if (!below) placeDriveRowBeside(stage.clientWidth - pictureW / ratio, stage.clientHeight);
+  }
+  // A window held upright has room for the drive buttons below the picture.
+  const upright = matchMedia("(orientation: portrait) and (min-height: 320px)");
+  upright.addEventListener("change", fit);
+  // Elsewhere they stand in columns at the right where the room beside the
+  // picture takes them all (a phone turned, a wide window), else not at all.
+  const DriveButtonPx = { width: 56, height: 48, gap: 6 };
+  function placeDriveRowBeside(spareWidth, height) {
+    const count = driveRow.childElementCount;
+    const step = DriveButtonPx.height + DriveButtonPx.gap;
+    const rows = Math.max(Math.min(count, Math.floor((height - DriveButtonPx.gap) / step)), 1);
+    const needed = Math.ceil(count / rows) * (DriveButtonPx.width + DriveButtonPx.gap) + DriveButtonPx.gap;
+    if (count > 0 && needed <= spareWidth / 2 && height >= step + DriveButtonPx.gap) {
+      document.body.dataset.row = "beside";
+      driveRow.style.gridTemplateRows = `repeat(${rows}, auto)`;
+    } else {
+      delete document.body.dataset.row;
+    }
   }
   // Device pixels down to a whole number of CSS pixels at a whole ratio: a
   // third of a CSS pixel is no length the browser's layout keeps exactly.
@@ -519,6 +541,7 @@
     driveRow.replaceChildren(...buttons);
     const again = focused && buttons.find((b) => b.dataset.key === focused);
     if (again) again.focus();
+    fit();
   }
   driveRow.addEventListener("click", (event) => {
     const button = event.target.closest("button");
@@ -566,6 +589,7 @@
   function refuse(message) {
     program = null;
     line.textContent = `This address is refused: ${message}`;
+    say(line.textContent);
     canvas.hidden = true;
     setState("refused");
   }
@@ -582,6 +606,7 @@
       : `${name}: ${message.length > 200 ? message.slice(0, 200) + "..." : message}`;
     observed.failure = reason;
     line.textContent = `VolGauge stopped: ${reason}.`;
+    say(line.textContent);
     canvas.hidden = true;
     ended.hidden = true;
     setState("failed");
