@@ -408,11 +408,14 @@
         if (!x.add_text(kind, this.transfer(value)))
           throw new Refusal(`bad ${option}: the sample PC has more ${what} than this page keeps (${count(n)} fit)`);
       });
-      if (config.cwdGiven) hand(TextKind.Cwd, [config.cwd], "--cwd", "of a current directory");
+      const one = (kind, value, option) => {
+        if (!x.add_text(kind, this.transfer(value))) throw new Refusal(`bad ${option}: longer than this page keeps`);
+      };
+      if (config.cwdGiven) one(TextKind.Cwd, config.cwd, "--cwd");
       hand(TextKind.Dir, config.dirs, "--dir", "directories");
       hand(TextKind.File, config.files, "--file", "files");
-      hand(TextKind.Env, config.env, "--env", "environment");
-      hand(TextKind.CommandTail, [config.args.map((a) => " " + a).join("").slice(0, 126)], "arg", "of a command line");
+      hand(TextKind.Env, config.env, "--env", "environment entries");
+      one(TextKind.CommandTail, config.args.map((a) => " " + a).join("").slice(0, 126), "arg");
     }
 
     // One of the page's drive buttons, or its button that ends (Esc, 27).
