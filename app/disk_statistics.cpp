@@ -38,12 +38,14 @@ void ShowFigures(int64_t size_bytes, int64_t free_bytes, int32_t used_percent,
 void ShowMissingDisk(char drive_letter) {
   ClearResultPanel();
   const ScreenPoint at = MissingDiskAt(GetMaxX(), GetMaxY());
-  ShadowText(at.x, at.y, Str("Unformatted... or Missing Disk."), Raised);
+  ShadowText(at.x, at.y, MissingDiskMessage(), Raised);
   ErrorBeep();
   DrawDriveRow(drive_letter);
 }
 
 }  // namespace
+
+ShortString MissingDiskMessage() { return Str("Unformatted... or Missing Disk."); }
 
 int32_t ShowDiskStatistics(char drive_letter, int16_t drive_number, int32_t meter_right) {
   const auto drive = static_cast<uint8_t>(drive_number & 0xFF);

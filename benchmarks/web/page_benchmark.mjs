@@ -42,8 +42,11 @@ writeFileSync(anchorPath, `<!DOCTYPE html>
 </head><body><canvas id="c" width="${width}" height="${height}"></canvas><script>
 const pictures = ["${screens[0]}", "${screens[1]}"];
 const c = document.getElementById("c"), g = c.getContext("2d", { alpha: false });
-const r = window.devicePixelRatio || 1, m = Math.max(1, Math.min(Math.floor(innerWidth * r / c.width), Math.floor(innerHeight * r / (c.width * 3 / 4))));
-c.style.width = m * c.width / r + "px"; c.style.height = m * c.width * 3 / 4 / r + "px";
+const r = window.devicePixelRatio || 1, w = innerWidth * r, h = innerHeight * r, baseH = c.width * 3 / 4;
+const whole = Math.max(1, Math.min(Math.floor(w / c.width), Math.floor(h / baseH)));
+// Whole multiples while they fill three quarters of the width or the height, else the largest fit.
+const m = Math.max(whole * c.width / w, whole * baseH / h) >= 0.75 ? whole : Math.min(w / c.width, h / baseH);
+c.style.width = Math.floor(m * c.width) / r + "px"; c.style.height = Math.floor(m * baseH) / r + "px";
 const observed = window.volgauge = { keyAt: 0, readyAt: [], shownAt: [] };
 // list[1]: the frame that showed picture n.
 const show = async (n, list) => {

@@ -139,7 +139,7 @@ void Drives::AddDirectoryWithParents(const char* raw, size_t length) {
   if (!Resolve(raw, length, resolved) || resolved.too_long) return;
   // "X:\A\B", then "X:\A"; the root always exists.
   for (size_t end = resolved.length; end > 3;) {
-    dirs_.Add(resolved.path, end);
+    if (!dirs_.Add(resolved.path, end)) fits_ = false;
     while (end > 3 && resolved.path[end - 1] != '\\') --end;
     if (end > 3) --end;
   }
@@ -158,7 +158,7 @@ void Drives::SetUp() {
     if (!Resolve(given_files_.text + given_files_.offset[i], given_files_.length[i], file) ||
         file.too_long)
       continue;
-    files_.Add(file.path, file.length);
+    if (!files_.Add(file.path, file.length)) fits_ = false;
     size_t parent = file.length;
     while (parent > 3 && file.path[parent - 1] != '\\') --parent;
     if (parent > 3) AddDirectoryWithParents(file.path, parent - 1);

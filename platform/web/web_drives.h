@@ -27,6 +27,8 @@ class Drives {
   bool AddText(TextKind kind, const char* text, size_t length);
   // After everything is handed in: the current drive and directories as the PC starts.
   void SetUp();
+  // false when SetUp found more directories or files, with their parents, than fit.
+  bool Fits() const { return fits_; }
 
   DriveSource SourceOf(char letter) const;
   // The k-th query of a sample drive; -1 when it cannot be read. A storage
@@ -93,6 +95,7 @@ class Drives {
   TextList<65536, 2048> given_dirs_, given_files_;
   TextList<131072, 8192> dirs_, files_;
   TextList<33000, 16384> env_;
+  bool fits_ = true;
 };
 
 }  // namespace web

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/disk_statistics.h"
+#include "app/format_amount.h"
 #include "app/program_entry.h"
 #include "platform/desktop/key_codes.h"
 #include "platform/desktop/key_input.h"
@@ -72,6 +74,12 @@ struct WebPc {
   double last_present_ms = -1e9;
   uint32_t key_reads = 0;
   char transfer[4096];  // texts from the page
+  int64_t storage_figures[2] = {};
+  bool storage_too_slow = false;  // this pass: the browser did not answer in time
+  // The last answers to the size and free queries: what the pass shows.
+  int64_t last_size = -1, last_free = -1;
+  char pressed = 0;  // the drive button the last pass drew pressed in
+  char panel[3 * 256];
 };
 
 WebPc pc;
@@ -104,17 +112,25 @@ void ChargeDrawing(double ms) {
   if (pc.clock.AheadMs() > 2) CatchUp();
 }
 
-int64_t StorageFigure(int32_t which) {
-  const double figure = PageStorage(which);
-  if (!(figure >= 0) || figure > 9.0e18) return -1;
-  return static_cast<int64_t>(figure);
+// The page's storage as a drive: free bytes within 0 and the size, as the
+// Linux drives are. A browser that did not answer within its time once in a
+// pass is not asked again in that pass, so the pass ends and Esc is read.
+int64_t StorageFigure(bool size) {
+  if (pc.storage_too_slow) return -1;
+  pc.storage_figures[0] = pc.storage_figures[1] = -1;
+  const int32_t answer = PageStorage(pc.storage_figures);
+  if (answer == StorageTooSlow) pc.storage_too_slow = true;
+  const int64_t size_bytes = pc.storage_figures[0], free_bytes = pc.storage_figures[1];
+  if (answer != StorageFigures || size_bytes < 0) return -1;
+  if (size) return size_bytes;
+  return free_bytes < 0 ? 0 : free_bytes > size_bytes ? size_bytes : free_bytes;
 }
 
 int64_t DiskFigure(uint8_t drive, bool size) {
   const char letter = pc.drives.LetterOf(drive);
   switch (pc.drives.SourceOf(letter)) {
     case web::DriveSource::Storage:
-      return StorageFigure(size ? 0 : 1);
+      return StorageFigure(size);
     case web::DriveSource::Sample:
       return pc.drives.SampleAnswer(letter, size);
     case web::DriveSource::None:
@@ -164,13 +180,20 @@ PAGE_EXPORT(add_text) int32_t AddText(int32_t kind, int32_t length) {
                            static_cast<size_t>(length));
 }
 
-PAGE_EXPORT(run) void Run() {
+// After everything is handed in: 0 when the sample PC's directories and files
+// with their parents do not fit the tables the page keeps.
+PAGE_EXPORT(set_up) int32_t SetUp() {
   static bool set_up = false;
-  // Called again on every resume: only the first call sets up.
   if (!set_up) {
     set_up = true;
     pc.drives.SetUp();
   }
+  return pc.drives.Fits() ? 1 : 0;
+}
+
+PAGE_EXPORT(run) void Run() {
+  // Called again on every resume: only the first call sets up.
+  SetUp();
   VolGaugeMain();
 }
 
@@ -190,6 +213,21 @@ PAGE_EXPORT(key) int32_t Key(int32_t code_length, int32_t character, int32_t lay
   if (!web::KeyOf(event, press)) return 0;
   pc.keys.Key(press, repeat != 0);
   return 1;
+}
+
+// One of the page's own buttons for the drive row: a drive letter the row shows
+// (as a click on its button), or 27 for the one that ends (Esc). 1 when it means something.
+PAGE_EXPORT(press) int32_t Press(int32_t character) {
+  if (character == 27) {
+    pc.keys.Key(KeyPress{27, 1, false});
+    return 1;
+  }
+  for (size_t i = 0; i < pc.hotspot_count; ++i)
+    if (pc.hotspots[i].key == character) {
+      pc.keys.Key(KeyPress{pc.hotspots[i].key, 0, false});
+      return 1;
+    }
+  return 0;
 }
 
 // A click or tap on screen pixel (x, y) of the emulated mode: the key of the
@@ -255,8 +293,8 @@ void MachineNoteDrawCall(const DrawCall& call) {
 
 void MachineNoteDosCall(const DosCall&) {}
 
-int64_t MachineDiskSize(uint8_t drive) { return DiskFigure(drive, true); }
-int64_t MachineDiskFree(uint8_t drive) { return DiskFigure(drive, false); }
+int64_t MachineDiskSize(uint8_t drive) { return pc.last_size = DiskFigure(drive, true); }
+int64_t MachineDiskFree(uint8_t drive) { return pc.last_free = DiskFigure(drive, false); }
 
 void MachineSelectDrive(uint8_t drive0) {
   if (drive0 < 26) pc.drives.Select(static_cast<char>('A' + drive0));
@@ -281,8 +319,17 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   return pc.drives.EnvironmentEntry(index, entry);
 }
 
+// The drive row's buttons as drawn, for the page's own buttons.
+static void ReportDriveRow() {
+  char letters[26];
+  int32_t count = 0;
+  for (size_t i = 0; i < pc.hotspot_count; ++i) letters[count++] = static_cast<char>(pc.hotspots[i].key);
+  PageDriveRow(letters, count, pc.pressed);
+}
+
 void MachineNoteKeyRead() {
   pc.drives.NoteKeyRead(++pc.key_reads);
+  ReportDriveRow();
   CatchUp();
   PresentIfDue(true);
 }
@@ -312,7 +359,7 @@ void MachineDelay(uint16_t ms) {
 
 // The page's drives are what the page was given, or the storage the browser
 // reports afresh on every query: nothing to look at again.
-void MachineBeginPass() {}
+void MachineBeginPass() { pc.storage_too_slow = false; }
 
 void MachineForgetHotspots() { pc.hotspot_count = 0; }
 
@@ -326,11 +373,36 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
     pc.hotspots[pc.hotspot_count++] = {left, top, right, bottom, key};
 }
 
+// The centre panel's words as the pass drew them, the blanks in front of a
+// figure left out: "1,000 Disk Size. 750 bytes used. 250 bytes free.".
+static size_t PanelWords(bool readable) {
+  size_t length = 0;
+  auto add = [&length](const ShortString& text) {
+    size_t from = 0;
+    while (from < text.length && text.chars[from] == ' ') ++from;
+    if (length > 0) pc.panel[length++] = ' ';
+    for (size_t i = from; i < text.length; ++i) pc.panel[length++] = text.chars[i];
+  };
+  if (!readable) {
+    add(MissingDiskMessage());
+    return length;
+  }
+  // As the screen works it out: a wrapping subtraction.
+  const auto used = static_cast<int64_t>(static_cast<uint64_t>(pc.last_size) - static_cast<uint64_t>(pc.last_free));
+  add(FormatAmount(pc.last_size, Str(" Disk Size.")));
+  add(FormatAmount(used, Str(" bytes used.")));
+  add(FormatAmount(pc.last_free, Str(" bytes free.")));
+  return length;
+}
+
 void MachineNotePassShown(const PassShown& pass) {
   const char letter = pass.drive == 0 ? pc.drives.Current()
                                       : static_cast<char>('A' + pass.drive - 1);
   const int32_t source = pc.drives.SourceOf(letter) == web::DriveSource::Storage ? 0 : 1;
-  PagePassShown(letter, pass.readable, pass.used_percent, pass.free_percent, source);
+  pc.pressed = letter >= 'A' && letter <= 'Z' ? letter : 0;
+  const size_t panel_length = PanelWords(pass.readable);
+  PagePassShown(letter, pass.readable, pass.used_percent, pass.free_percent, source, pc.panel,
+                static_cast<int32_t>(panel_length));
   // The figures are what a person waits for: on screen now.
   CatchUp();
   PresentIfDue(true);

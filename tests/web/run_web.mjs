@@ -91,12 +91,16 @@ try {
 }
 const requests = [];
 // `prepare` runs in the page before its own script (a browser without some API).
-async function open(address, { base = pageUrl, viewport = { width: 1000, height: 800, deviceScaleFactor: 1 }, touch = false, prepare = null } = {}) {
+async function open(address, { base = pageUrl, viewport = { width: 1000, height: 800, deviceScaleFactor: 1 }, touch = false, prepare = null, prepareArg = undefined } = {}) {
   const page = await browser.newPage();
   page.on("request", (request) => requests.push(request.url()));
-  page.on("pageerror", (error) => console.log(`page error (${address}): ${error.message}`));
+  page.errors = [];
+  page.on("pageerror", (error) => {
+    page.errors.push(error.message);
+    console.log(`page error (${address.slice(0, 200)}): ${error.message}`);
+  });
   await page.setViewport({ ...viewport, hasTouch: touch });
-  if (prepare) await page.evaluateOnNewDocument(prepare);
+  if (prepare) await page.evaluateOnNewDocument(prepare, prepareArg);
   await page.goto(base + address);
   return page;
 }
@@ -139,6 +143,35 @@ function sameScreen(name, shown, expected) {
     `${differing} pixels differ, the first at ${first % shown.width},${Math.floor(first / shown.width)}`);
 }
 const titleOf = (page) => page.evaluate(() => ({ title: document.title, said: document.getElementById("said").textContent }));
+// What a screen reader is to hear after the pass before key read `n`: the
+// drive, the centre panel's words as the sim drew them, and the two shares.
+function simSaid(timeline, n, drive, place) {
+  const pass = timeline.slice(timeline.indexOf(`key read ${n - 1}`), timeline.indexOf(`key read ${n}`));
+  const drawn = [];
+  for (const l of pass) {
+    const text = /^draw text -?\d+ -?\d+ \d+ "(.*)"$/.exec(l);
+    if (text && !drawn.includes(text[1].trim())) drawn.push(text[1].trim());
+  }
+  const panel = drawn.filter((t) => /( Disk Size| bytes used| bytes free|Missing Disk)\.$/.test(t));
+  const share = (what) => (drawn.find((t) => t.endsWith(`% ${what}.`)) || "").slice(0, -1);
+  return panel.some((t) => t.endsWith("Missing Disk."))
+    ? `${drive}: ${panel.join(" ")}`
+    : `${drive}: ${place}: ${panel.join(" ")} ${share("used")}, ${share("free")}.`;
+}
+// The live region as the browser's accessibility tree has it: Chromium's whole
+// tree (its text under a polite live region); Firefox's through puppeteer's
+// accessibility locator (WebDriver BiDi), which finds nodes by role.
+async function liveRegionHeard(page) {
+  if (browserName === "chromium") {
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const find = (node) => node.live === "polite" ? node : (node.children || []).map(find).find(Boolean);
+    const region = find(tree);
+    const texts = (node) => node.role === "StaticText" ? [node.name] : (node.children || []).flatMap(texts);
+    return region ? texts(region).join("") : null;
+  }
+  const regions = await page.$$("::-p-aria([role=\"status\"])");
+  return regions.length === 1 ? regions[0].evaluate((n) => n.textContent) : null;
+}
 const lineOf = (page) => page.evaluate(() => document.getElementById("line").textContent);
 // Presses keys as puppeteer names them (KeyboardEvent.key or .code names).
 async function press(page, key) {
@@ -165,7 +198,12 @@ await group("screens", async () => {
       if (n >= 2) {
         const wantTitle = n === 2 ? /^VolGauge$/ : /^VolGauge - [CD]: the sample PC - \d+% used, \d+% free$/;
         check(`${adapter}: title after pass ${n}`, wantTitle.test(title), title);
-        check(`${adapter}: live region after pass ${n}`, said === title, `"${said}" beside "${title}"`);
+        const wantSaid = simSaid(expected.timeline, n, "ACD"[n - 2], "the sample PC");
+        check(`${adapter}: live region after pass ${n}`, said === wantSaid, `"${said}" beside "${wantSaid}"`);
+        if (adapter === "vga") {
+          const heard = await liveRegionHeard(page);
+          check(`vga: the accessibility tree's live region after pass ${n}`, heard === wantSaid, `"${heard}"`);
+        }
       }
       if (n === 3) check(`${adapter}: C: title`, title === "VolGauge - C: the sample PC - 72% used, 28% free", title);
       if (n === 4) check(`${adapter}: D: title`, title === "VolGauge - D: the sample PC - 75% used, 25% free", title);
@@ -177,6 +215,8 @@ await group("screens", async () => {
     check(`${adapter}: the console text is the sim's`, ending.console === expected.stdout, JSON.stringify([ending.console, expected.stdout]));
     if (adapter === "vga") {
       check("the end shows the console line or that it ended", ending.shown.length > 0, ending.shown);
+      const heard = await liveRegionHeard(page);
+      check("the live region says the program ended", heard === ending.shown.replace(/\n/g, " "), `"${heard}"`);
       await page.click("#again");
       await page.waitForFunction(() => volgauge.state !== "ended", { timeout: Bound });
       const state = await waitForKeyRead(page, 1);
@@ -398,49 +438,70 @@ await group("addresses", async () => {
 });
 
 // ---- The picture on the page, in device pixels: the largest whole multiple
-// of the 4:3 picture, centred, every device pixel the nearest screen pixel.
+// of the 4:3 picture, centred, every device pixel the nearest screen pixel;
+// where whole multiples would fill less than three quarters of the room's
+// width and of its height, the largest 4:3 picture that fits (a number of
+// device pixels for `multiple`), nearest pixels all the same.
 await group("scaling", async () => {
   const cases = [
-    ["vga", { width: 1000, height: 800, deviceScaleFactor: 1 }, 1],
+    ["vga", { width: 700, height: 560, deviceScaleFactor: 1 }, 1],
     ["vga", { width: 1400, height: 1100, deviceScaleFactor: 1 }, 2],
     ["vga", { width: 1000, height: 800, deviceScaleFactor: 2 }, 3],
     ["ega", { width: 700, height: 560, deviceScaleFactor: 1 }, 1],
-    ["herc", { width: 1000, height: 800, deviceScaleFactor: 2 }, 2],
+    ["herc", { width: 800, height: 640, deviceScaleFactor: 2 }, 2],
+    ["vga", { width: 1000, height: 800, deviceScaleFactor: 1 }, { width: 1000 }],
+    ["herc", { width: 1000, height: 800, deviceScaleFactor: 2 }, { width: 2000 }],
+    ["vga", { width: 393, height: 851, deviceScaleFactor: 3, isMobile: true }, { width: 1179 }],
+    ["vga", { width: 851, height: 393, deviceScaleFactor: 3, isMobile: true }, 2],
   ];
   for (const [adapter, viewport, multiple] of cases) {
     const name = `${adapter} at ${viewport.width}x${viewport.height}, ratio ${viewport.deviceScaleFactor}`;
     const pairs = [["adapter", adapter], ["drive", "C=1000,250"]];
     const expected = simScreens(pairs, "Esc", `scaling-${adapter}`).screens[0];
-    const page = await open(query(pairs), { viewport });
+    const page = await open(query(pairs), { viewport, touch: Boolean(viewport.isMobile) });
     await waitForKeyRead(page, 1);
     const rect = await page.evaluate(() => {
       const r = volgauge.canvas.getBoundingClientRect();
       return { x: r.left, y: r.top, width: r.width, height: r.height };
     });
     const ratio = viewport.deviceScaleFactor;
-    const want = { width: multiple * expected.width, height: (multiple * expected.width * 3) / 4 };
+    const whole = typeof multiple === "number";
+    const wantWidth = whole ? multiple * expected.width : multiple.width;
+    // A scaled picture's height as the page rounds it: whole CSS pixels.
+    const want = { width: wantWidth, height: whole ? (wantWidth * 3) / 4 : Math.floor((wantWidth * 3) / 4 / ratio) * ratio };
+    // Lengths in thirds of a CSS pixel are kept to 1/64 of one by the layout.
+    const exact = Number.isInteger(want.width / ratio);
     const got = { width: rect.width * ratio, height: rect.height * ratio, x: rect.x * ratio, y: rect.y * ratio };
-    const whole = (v) => Math.abs(v - Math.round(v)) < 0.01;
-    check(`${name}: ${multiple} times the 4:3 picture on whole device pixels`,
-      whole(got.width) && Math.round(got.width) === want.width && whole(got.height) &&
-      Math.round(got.height) === want.height && whole(got.x) && whole(got.y), JSON.stringify(got));
+    const onPixels = (v) => Math.abs(v - Math.round(v)) < (exact ? 0.01 : ratio / 64 + 0.001);
+    check(`${name}: ${JSON.stringify(multiple)} times the 4:3 picture on whole device pixels`,
+      onPixels(got.width) && Math.round(got.width) === want.width && onPixels(got.height) &&
+      Math.round(got.height) === want.height && onPixels(got.x) && onPixels(got.y), JSON.stringify(got));
     // What the browser shows, device pixel by device pixel.
     const device = (v) => Math.round(v * ratio) / ratio;
     const clip = { x: device(rect.x), y: device(rect.y), width: want.width / ratio, height: want.height / ratio };
     const shot = await page.screenshot({ clip, encoding: "base64", type: "png" });
+    if (viewport.isMobile) writeFileSync(join(outDir, `phone-${viewport.width}x${viewport.height}.png`), Buffer.from(shot, "base64"));
     const shown = readRgbaPng(Buffer.from(shot, "base64"));
+    // At whole multiples exactly the nearest screen pixel; scaled by another
+    // factor, where the browser's rounding may take the next pixel at a
+    // boundary, one of the nearest pixel's neighbours, never a blend.
+    const near = whole && exact ? [0] : [0, -1, 1];
+    const same = (a, sx, sy) => {
+      if (sx < 0 || sy < 0 || sx >= expected.width || sy >= expected.height) return false;
+      const b = (sy * expected.width + sx) * 3;
+      return shown.rgb[a] === expected.rgb[b] && shown.rgb[a + 1] === expected.rgb[b + 1] && shown.rgb[a + 2] === expected.rgb[b + 2];
+    };
     let differing = 0, first = "";
     for (let y = 0; y < shown.height; ++y) {
       const sy = Math.floor(((2 * y + 1) * expected.height) / (2 * shown.height));
       for (let x = 0; x < shown.width; ++x) {
         const sx = Math.floor(((2 * x + 1) * expected.width) / (2 * shown.width));
-        const a = (y * shown.width + x) * 3, b = (sy * expected.width + sx) * 3;
-        if (shown.rgb[a] !== expected.rgb[b] || shown.rgb[a + 1] !== expected.rgb[b + 1] || shown.rgb[a + 2] !== expected.rgb[b + 2]) {
-          if (++differing === 1) first = `${x},${y}`;
-        }
+        const a = (y * shown.width + x) * 3;
+        if (!near.some((dy) => near.some((dx) => same(a, sx + dx, sy + dy))) && ++differing === 1) first = `${x},${y}`;
       }
     }
-    check(`${name}: crisp, each device pixel the nearest screen pixel`, differing === 0 && shown.width === want.width,
+    check(`${name}: crisp, each device pixel the nearest screen pixel${near.length > 1 ? " or its neighbour" : ""}`,
+      differing === 0 && Math.abs(shown.width - want.width) <= (exact ? 0 : 1),
       `${shown.width}x${shown.height}, ${differing} pixels differ, the first at ${first}`);
     await page.close();
   }
@@ -502,18 +563,28 @@ async function storageCheck(base, name, prepare = null) {
   await page.close();
 }
 
-// A static server for the page, on this machine only.
+// A static server for the page, on this machine only; under other names with
+// a site's own Content-Security-Policy beside the page's.
+const policies = {
+  "/volgauge.html": null,
+  "/strict.html": "default-src 'none'; script-src 'self'",
+  "/no-wasm.html": "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:",
+};
 const server = createServer((request, response) => {
-  if (new URL(request.url, "http://x").pathname !== "/volgauge.html") {
+  const path = new URL(request.url, "http://x").pathname;
+  if (!Object.hasOwn(policies, path)) {
     response.writeHead(404);
     response.end();
     return;
   }
-  response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+  const headers = { "Content-Type": "text/html; charset=utf-8" };
+  if (policies[path] !== null) headers["Content-Security-Policy"] = policies[path];
+  response.writeHead(200, headers);
   response.end(readFileSync(pagePath));
 });
 await new Promise((done) => server.listen(0, "127.0.0.1", done));
-const served = `http://127.0.0.1:${server.address().port}/volgauge.html`;
+const origin = `http://127.0.0.1:${server.address().port}`;
+const served = `${origin}/volgauge.html`;
 
 await group("storage", async () => {
   await storageCheck(served, "served");
@@ -536,9 +607,310 @@ await group("served", async () => {
   await page.close();
 });
 
+// ---- Storage figures that no drive gives, from an estimate replaced before
+// the page loads: C: reads as the sim reads the figures the page makes of
+// them (free within 0 and the size, the size at most the largest signed
+// 64-bit count, exact beyond 2^53), or as a missing disk with a line that says
+// why. The values are texts, as NaN and Infinity do not cross as numbers.
+await group("hostile storage", async () => {
+  const estimateOf = ([quota, usage]) => {
+    const answer = { quota: Number(quota), usage: Number(usage) };
+    navigator.storage.estimate = () => Promise.resolve(answer);
+  };
+  const readable = /^C: is this page's storage, as the browser reports it\.$/;
+  const cases = [
+    [["1e6", "1.5e6"], "1000000,0", readable],
+    [["1e6", "-5e5"], "1000000,1000000", readable],
+    [["9e18", "1"], "9000000000000000000,8999999999999999999", readable],
+    [["18446744073709551616", "0"], "9223372036854775807,9223372036854775807", readable],
+    [["NaN", "0"], null, /^This browser reports a storage quota of NaN, not a size in bytes: C: reads as a missing disk\.$/],
+    [["Infinity", "0"], null, /storage quota of Infinity, not a size/],
+    [["-1", "0"], null, /storage quota of -1, not a size/],
+    [["0", "0"], null, /storage quota of 0, not a size/],
+    [["1e6", "NaN"], null, /^This browser reports a storage usage of NaN, not a count of bytes: C: reads as a missing disk\.$/],
+  ];
+  for (const [estimate, figures, wantLine] of cases) {
+    const name = `an estimate of ${estimate.join(" of which used ")}`;
+    const expected = simScreens(figures === null ? [] : [["drive", `C=${figures}`]], "c Esc", "hostile-storage");
+    const page = await open("", { base: served, prepare: estimateOf, prepareArg: estimate });
+    await waitForKeyRead(page, 1);
+    await press(page, "c");
+    await waitForKeyRead(page, 2);
+    sameScreen(`${name}: C: is the sim's C=${figures}`, await pageScreen(page), expected.screens[1]);
+    const line = await lineOf(page);
+    check(`${name}: the line says what C: is`, wantLine.test(line), line);
+    await page.close();
+  }
+  // An estimate that never answers, and one that answers once and never
+  // again: after a second C: reads as unreadable for that pass, the screen
+  // stays the program's and Esc ends it.
+  const hanging = {
+    never: () => { navigator.storage.estimate = () => new Promise(() => {}); },
+    once: () => {
+      let asked = 0;
+      navigator.storage.estimate = () => ++asked === 1 ? Promise.resolve({ quota: 1e6, usage: 5e5 }) : new Promise(() => {});
+    },
+  };
+  const expected = simScreens([], "c Esc", "hostile-storage-slow");
+  for (const [how, prepare] of Object.entries(hanging)) {
+    const page = await open("", { base: served, prepare });
+    await waitForKeyRead(page, 1);
+    sameScreen(`an estimate that answers ${how}: the start screen, C: missing`, await pageScreen(page), expected.screens[0]);
+    check(`an estimate that answers ${how}: the line says it did not answer`,
+      /^This browser did not report this page's storage within a second: C: reads as a missing disk this time\.$/.test(await lineOf(page)), await lineOf(page));
+    await press(page, "c");
+    await waitForKeyRead(page, 2);
+    sameScreen(`an estimate that answers ${how}: C: again missing`, await pageScreen(page), expected.screens[1]);
+    await press(page, "Escape");
+    await waitForState(page, "ended");
+    check(`an estimate that answers ${how}: Esc ends the program`, await page.evaluate(() => volgauge.exitCode) === 0);
+    await page.close();
+  }
+});
+
+// ---- The start under a hostile browser: whatever stops it is one line on
+// the page; sound that cannot start costs no key; keys and clicks before the
+// module runs are dropped without a fault.
+await group("hostile start", async () => {
+  const staticLine = readFileSync(pagePath, "utf8").match(/<p id="line">([^<]*)<\/p>/)[1].replace(/&#39;/g, "'");
+  {
+    const page = await open("", { base: `${origin}/strict.html` });
+    const shown = await page.evaluate(() => ({ line: document.getElementById("line").textContent, ran: "volgauge" in window }));
+    check("a site's policy that blocks the script: the page's static line says so",
+      !shown.ran && shown.line === staticLine && /did not run the page's script/.test(shown.line), JSON.stringify(shown));
+    await page.close();
+  }
+  const failures = [
+    ["a site's policy without WebAssembly", { base: `${origin}/no-wasm.html` },
+      /^VolGauge stopped: this site's Content-Security-Policy does not allow WebAssembly \('wasm-unsafe-eval'\), which it runs on\.$/],
+    ["a module that does not compile", { prepare: () => { WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken module")); } },
+      /^VolGauge stopped: CompileError: broken module\.$/],
+    ["an exception in the start", { prepare: () => { window.URLSearchParams = class { constructor() { throw new TypeError("no parameters here"); } }; } },
+      /^VolGauge stopped: TypeError: no parameters here\.$/],
+  ];
+  for (const [name, how, wantLine] of failures) {
+    const page = await open("", how);
+    await waitForState(page, "failed");
+    const line = await lineOf(page);
+    check(`${name}: one line says what stopped it`, wantLine.test(line), line);
+    check(`${name}: nothing drawn`, await page.evaluate(() => volgauge.canvas.hidden));
+    await page.close();
+  }
+  const pairs = [["drive", "C=1000,500"], ["drive", "D=1000,250"]];
+  const expected = simScreens(pairs, "c d Esc", "hostile-audio");
+  const audio = {
+    "a throwing AudioContext": () => { window.AudioContext = class { constructor() { throw new Error("no audio here"); } }; },
+    "a resume that is refused": () => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        get state() { return "suspended"; }
+        resume() { return Promise.reject(new Error("refused")); }
+      };
+    },
+  };
+  for (const [name, prepare] of Object.entries(audio)) {
+    const page = await open(query(pairs), { prepare });
+    await waitForKeyRead(page, 1);
+    await press(page, "c");
+    await waitForKeyRead(page, 2);
+    sameScreen(`${name}: the first key is handed in`, await pageScreen(page), expected.screens[1]);
+    await page.mouse.click(...await page.evaluate(() => {
+      const r = volgauge.canvas.getBoundingClientRect();
+      return [r.left + (110.5 * r.width) / volgauge.canvas.width, r.top + (419.5 * r.height) / volgauge.canvas.height];
+    }));
+    await waitForKeyRead(page, 3);
+    sameScreen(`${name}: a click too`, await pageScreen(page), expected.screens[2]);
+    check(`${name}: no fault in the page`, page.errors.length === 0, page.errors.join("; "));
+    await page.close();
+  }
+  {
+    const early = () => document.addEventListener("DOMContentLoaded", () => {
+      for (let i = 0; i < 5; ++i)
+        window.dispatchEvent(new KeyboardEvent("keydown", { code: "KeyD", key: "d", bubbles: true, cancelable: true }));
+      document.getElementById("screen").dispatchEvent(new PointerEvent("pointerdown", { isPrimary: true, bubbles: true, cancelable: true }));
+    });
+    const page = await open(query(pairs), { prepare: early });
+    const state = await waitForKeyRead(page, 1);
+    check("keys and a click before the module runs: no fault, the program starts", state === "waiting" && page.errors.length === 0,
+      `${state}; ${page.errors.join("; ")}`);
+    await page.close();
+  }
+});
+
+// ---- A sample PC the module's tables cannot hold is refused as the runner
+// refuses an option, nothing drawn; a long value is read in pieces.
+await group("too big", async () => {
+  const manyPairs = Array(2048).fill("1000,500").join("/");
+  const cases = [
+    [[["drive", `C=${manyPairs}`], ["drive", "D=1000,250"]],
+      "bad --drive for D: the sample PC's drives have more SIZE,FREE pairs than this page keeps (2,048 in all)"],
+    // 800 KB in one value, its commas and slashes as they are (an address
+    // of 2 MB, escaped, is more than Firefox takes).
+    [`?drive=C=${Array(200000).fill("1,1").join("/")}`,
+      "bad --drive for C: the sample PC's drives have more SIZE,FREE pairs than this page keeps (2,048 in all)"],
+    [[["drive", "C=1000,500"], ...Array.from({ length: 2049 }, (_, n) => ["file", `C:\\F${n}`])],
+      "bad --file: the sample PC has more files than this page keeps (2,048 fit)"],
+    [[["drive", "C=1000,500"], ...Array.from({ length: 2000 }, (_, n) => ["dir", `C:\\D${n}\\A\\B\\C\\D`])],
+      "the sample PC's directories and files, with their parents, are more than this page keeps"],
+  ];
+  for (const [pairs, message] of cases) {
+    const address = typeof pairs === "string" ? pairs : query(pairs);
+    const name = `${address.length.toLocaleString("en-US")} characters of address`;
+    const page = await open(address);
+    await waitForState(page, "refused");
+    const shown = await page.evaluate(() => ({
+      line: document.getElementById("line").textContent, drawn: !volgauge.canvas.hidden && volgauge.canvas.width > 0,
+    }));
+    check(`${name}: refused`, shown.line === `This address is refused: ${message}`, shown.line);
+    check(`${name}: nothing drawn`, !shown.drawn);
+    await page.close();
+  }
+});
+
+// ---- The page at any size: a picture at every viewport, the line under it
+// never taking the whole height.
+await group("tiny", async () => {
+  const pairs = [["drive", "C=1000,250"]];
+  for (const [width, height, least] of [[120, 90, 45], [200, 150, 75], [60, 40, 1], [1, 1, 0.5]]) {
+    const page = await open(query(pairs), { viewport: { width, height, deviceScaleFactor: 1 } });
+    await waitForKeyRead(page, 1);
+    const rect = await page.evaluate(() => {
+      const r = volgauge.canvas.getBoundingClientRect();
+      return { width: r.width, height: r.height, top: r.top, bottom: r.bottom, hidden: volgauge.canvas.hidden };
+    });
+    check(`${width}x${height}: a picture of ${least} CSS px high or more, inside the window`,
+      !rect.hidden && rect.height >= least && rect.width > 0 && rect.top >= 0 && rect.bottom <= height + 0.01, JSON.stringify(rect));
+    if (width === 120) await page.screenshot({ path: join(outDir, "tiny-120x90.png") });
+    await page.close();
+  }
+});
+
+// ---- No keyboard trap: the browser's own shortcuts and Tab reach the browser
+// (not cancelled, and not a key for the program), the program keeps its keys.
+await group("keyboard", async () => {
+  const pairs = [["drive", "C=1000,500"], ["drive", "D=1000,250"]];
+  const page = await open(query(pairs));
+  await waitForKeyRead(page, 1);
+  const browsers = [
+    ["Tab", {}], ["Tab", { shiftKey: true }], ["KeyL", { ctrlKey: true }], ["Minus", { ctrlKey: true }],
+    ["Equal", { ctrlKey: true }], ["Equal", { ctrlKey: true, shiftKey: true }], ["Digit0", { ctrlKey: true }],
+    ["KeyF", { ctrlKey: true }], ["KeyP", { ctrlKey: true }], ["KeyR", { ctrlKey: true }], ["F5", {}],
+    ["ArrowLeft", { altKey: true }], ["KeyD", { altKey: true }], ["F6", {}], ["F7", {}], ["F3", {}],
+  ];
+  const taken = await page.evaluate((keys) => keys.filter(([code, modifiers]) =>
+    !document.activeElement.dispatchEvent(new KeyboardEvent("keydown", { code, key: code, ...modifiers, bubbles: true, cancelable: true }))),
+  browsers);
+  check("the browser's shortcuts and Tab are not cancelled", taken.length === 0, JSON.stringify(taken));
+  const kept = await page.evaluate(() => !document.activeElement.dispatchEvent(
+    new KeyboardEvent("keydown", { code: "KeyC", key: "c", bubbles: true, cancelable: true })));
+  check("a letter is the program's", kept);
+  await waitForKeyRead(page, 2);
+  const read = await page.evaluate(() => ({ keyRead: volgauge.keyRead, passes: volgauge.passes }));
+  check("the program got the letter alone", read.keyRead === 2 && read.passes === 2, JSON.stringify(read));
+  await press(page, "Tab");
+  check("Tab takes the focus from the screen", await page.evaluate(() => document.activeElement !== volgauge.canvas));
+  await page.close();
+});
+
+// ---- A phone held upright (emulated in Chromium): the picture fills the
+// width, and below it a button for each drive the row shows and one that
+// ends, big enough for a finger, acting as the row's buttons; they serve the
+// keyboard and screen readers too (found in both browsers' accessibility tree).
+await group("phone", async () => {
+  const pairs = [["adapter", "vga"], ...samplePc];
+  const expected = simScreens(pairs, "d c Esc", "phone");
+  const rowLetters = [];
+  for (const l of expected.timeline.slice(0, expected.timeline.indexOf("key read 1"))) {
+    const text = /^draw text -?\d+ (\d+) \d+ "([A-Z]):"$/.exec(l);
+    if (text && Number(text[1]) > 400 && !rowLetters.includes(text[2])) rowLetters.push(text[2]);
+  }
+  const phone = browserName === "chromium"
+    ? { viewport: { width: 393, height: 851, deviceScaleFactor: 3, isMobile: true }, touch: true }
+    : { viewport: { width: 393, height: 851, deviceScaleFactor: 1 } };
+  const page = await open(query(pairs), phone);
+  await waitForKeyRead(page, 1);
+  const layout = await page.evaluate(() => {
+    const c = volgauge.canvas.getBoundingClientRect();
+    return {
+      canvas: { left: c.left, width: c.width, bottom: c.bottom },
+      buttons: [...document.querySelectorAll("#drives button")].map((b) => {
+        const r = b.getBoundingClientRect();
+        return { text: b.textContent, top: r.top, height: r.height, pressed: b.getAttribute("aria-pressed") };
+      }),
+    };
+  });
+  check("phone: the picture fills the width", layout.canvas.left === 0 && layout.canvas.width === 393, JSON.stringify(layout.canvas));
+  const texts = layout.buttons.map((b) => b.text);
+  check("phone: a button for each drive the row shows, and End",
+    JSON.stringify(texts) === JSON.stringify([...rowLetters.map((l) => `${l}:`), "End"]), `${texts.join(" ")} beside the row's ${rowLetters.join(" ")}`);
+  check("phone: the buttons are below the picture, 44 CSS px high or more",
+    layout.buttons.every((b) => b.top >= layout.canvas.bottom && b.height >= 44), JSON.stringify(layout.buttons));
+  check("phone: the start drive's button is pressed in", layout.buttons.find((b) => b.text === "C:").pressed === "true");
+  await page.screenshot({ path: join(outDir, `phone-page-${browserName}.png`) });
+  const d = await page.$("::-p-aria(Drive D:)");
+  check("phone: the accessibility tree has a button named Drive D:", d !== null);
+  if (browserName === "chromium") await d.tap();
+  else await d.click();
+  await waitForKeyRead(page, 2);
+  sameScreen("phone: the D: button shows D:", await pageScreen(page), expected.screens[1]);
+  check("phone: D:'s button is pressed in now", await page.evaluate(() =>
+    document.querySelector("#drives button[aria-pressed=true]").textContent) === "D:");
+  // The keyboard: a button with the focus, and Enter.
+  await (await page.$("::-p-aria(Drive C:)")).focus();
+  await press(page, "Enter");
+  await waitForKeyRead(page, 3);
+  sameScreen("phone: Enter on the focused C: button shows C:", await pageScreen(page), expected.screens[2]);
+  await (await page.$("::-p-aria(End VolGauge \\(Esc\\))")).click();
+  await waitForState(page, "ended");
+  check("phone: End ends with the sim's exit code", await page.evaluate(() => volgauge.exitCode) === expected.status);
+  await page.close();
+  if (browserName === "chromium") {
+    const turned = await open(query(pairs), { viewport: { width: 851, height: 393, deviceScaleFactor: 3, isMobile: true }, touch: true });
+    await waitForKeyRead(turned, 1);
+    await turned.screenshot({ path: join(outDir, "phone-landscape-page.png") });
+    const room = await turned.evaluate(() => {
+      const c = volgauge.canvas.getBoundingClientRect();
+      return {
+        canvas: { right: c.right, bottom: c.bottom, height: c.height },
+        buttons: [...document.querySelectorAll("#drives button")].map((b) => {
+          const r = b.getBoundingClientRect();
+          return { text: b.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height };
+        }),
+      };
+    });
+    check("phone in landscape: the picture whole within the window", room.canvas.bottom <= 393 && room.canvas.height >= 300, JSON.stringify(room.canvas));
+    check("phone in landscape: the buttons beside the picture, inside the window, 44 CSS px high or more",
+      room.buttons.length === rowLetters.length + 1 && room.buttons.every((b) =>
+        b.left >= room.canvas.right && b.right <= 851 && b.top >= 0 && b.bottom <= 393 && b.height >= 44), JSON.stringify(room.buttons));
+    await (await turned.$("::-p-aria(Drive D:)")).tap();
+    await waitForKeyRead(turned, 2);
+    sameScreen("phone in landscape: the D: button shows D:", await pageScreen(turned), expected.screens[1]);
+    await turned.close();
+  }
+});
+
+// ---- The page's icon is the project's, inline.
+await group("icon", async () => {
+  const page = await open(query([["drive", "C=1000,250"]]));
+  const icon = await page.evaluate(async () => {
+    const href = document.querySelector("link[rel=icon]").href;
+    const image = new Image();
+    image.src = href;
+    await image.decode().catch(() => {});
+    return { href, width: image.naturalWidth };
+  });
+  const prefix = "data:image/svg+xml;base64,";
+  const svg = icon.href.startsWith(prefix) ? Buffer.from(icon.href.slice(prefix.length), "base64").toString() : "";
+  const source = readFileSync(join(here, "..", "..", "packaging", "linux", "volgauge.svg"), "utf8")
+    .replace(/<!--[\s\S]*?-->/g, "").replace(/>\s+</g, "><").trim();
+  check("the icon is the project's SVG, inline", svg === source, icon.href.slice(0, 60));
+  check("the icon draws", icon.width === 256, `${icon.width} px wide`);
+  await page.close();
+});
+
 // ---- Nothing but the page itself was asked for.
 // The page's own icon is inline (data:), which Firefox logs as a request.
-const foreign = requests.filter((url) => !url.startsWith(pageUrl) && !url.startsWith(served) && !url.startsWith("data:"));
+const foreign = requests.filter((url) => !url.startsWith(pageUrl) && !url.startsWith(origin) && !url.startsWith("data:"));
 check("no request beyond the page itself", foreign.length === 0, foreign.slice(0, 5).join(" "));
 
 await browser.close();

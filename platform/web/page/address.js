@@ -195,8 +195,14 @@ const VolGaugeAddress = (() => {
     return { config };
   }
 
-  // A text as the bytes of its UTF-8, one character a byte, and back.
-  const toBytes = (text) => String.fromCharCode(...new TextEncoder().encode(text));
+  // A text as the bytes of its UTF-8, one character a byte, and back; in
+  // pieces, as a call takes only so many arguments.
+  function toBytes(text) {
+    const bytes = new TextEncoder().encode(text);
+    let result = "";
+    for (let i = 0; i < bytes.length; i += 4096) result += String.fromCharCode(...bytes.subarray(i, i + 4096));
+    return result;
+  }
   const fromBytes = (bytes) =>
     new TextDecoder().decode(Uint8Array.from(bytes, (c) => c.charCodeAt(0)));
 

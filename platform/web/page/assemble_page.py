@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Makes volgauge.html: the template with its style, its script and the module
-inlined (base64), and a Content-Security-Policy that allows exactly these.
-usage: assemble_page.py TEMPLATE STYLE OUTPUT MODULE SCRIPT... [--limit GZIP-BYTES]"""
+inlined (base64), the project's icon as a data: image, and a
+Content-Security-Policy that allows exactly these.
+usage: assemble_page.py TEMPLATE STYLE OUTPUT MODULE SCRIPT... --icon SVG [--limit GZIP-BYTES]"""
 import base64
 import gzip
 import hashlib
+import re
 import sys
 
 
@@ -12,12 +14,28 @@ def csp_hash(text):
     return "sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
 
 
+def icon_data(svg_file):
+    # The comments are for whoever edits the drawing, not for the page.
+    svg = re.sub(r"<!--.*?-->", "", open(svg_file, encoding="utf-8").read(), flags=re.S)
+    svg = re.sub(r">\s+<", "><", svg).strip()
+    return "data:image/svg+xml;base64," + base64.b64encode(svg.encode()).decode()
+
+
+def take_option(argv, name):
+    if name not in argv:
+        return None
+    at = argv.index(name)
+    value = argv[at + 1]
+    del argv[at:at + 2]
+    return value
+
+
 def main(argv):
-    limit = None
-    if "--limit" in argv:
-        at = argv.index("--limit")
-        limit = int(argv[at + 1])
-        del argv[at:at + 2]
+    limit = take_option(argv, "--limit")
+    limit = int(limit) if limit is not None else None
+    icon = take_option(argv, "--icon")
+    if icon is None:
+        sys.exit("assemble_page.py: --icon SVG is needed")
     template, style_file, output, module_file, *scripts = argv
     with open(module_file, "rb") as f:
         module = base64.b64encode(f.read()).decode()
@@ -28,7 +46,7 @@ def main(argv):
     style = open(style_file, encoding="utf-8").read()
     page = open(template, encoding="utf-8").read()
     page = (page.replace("@SCRIPT_HASH@", csp_hash(script)).replace("@STYLE_HASH@", csp_hash(style))
-            .replace("@STYLE@", style).replace("@SCRIPT@", script))
+            .replace("@ICON@", icon_data(icon)).replace("@STYLE@", style).replace("@SCRIPT@", script))
     data = page.encode()
     with open(output, "wb") as f:
         f.write(data)

@@ -12,6 +12,7 @@
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
   const line = document.getElementById("line");
+  const driveRow = document.getElementById("drives");
   const said = document.getElementById("said");
   const ended = document.getElementById("ended");
   const consoleText = document.getElementById("console");
@@ -24,7 +25,7 @@
     console: "", storageLine: "", canvas,
     // performance.now() of the last key, and of the frames that showed each
     // complete screen and each pass's figures, by the key read before them.
-    keyAt: 0, readyAt: [], shownAt: [], audioState: "none",
+    keyAt: 0, readyAt: [], shownAt: [], audioState: "none", failure: "",
   };
   const atNextFrame = (list, index) =>
     requestAnimationFrame(() => { list[index] = performance.now(); });
@@ -97,25 +98,43 @@
     };
   }
 
+  // Sound that cannot start is silence: a browser whose audio throws or
+  // refuses to resume costs no key, and the program never sees it.
   const speaker = {
     audio: null,
     play: null,
+    unavailable: false,
     // Browsers allow sound from the first key or click on.
     unlock() {
-      if (this.audio === null) {
-        const Audio = window.AudioContext || window.webkitAudioContext;
-        if (!Audio) return;
-        this.audio = new Audio();
-        this.play = speakerSchedule(this.audio);
-        this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
+      if (this.unavailable) return;
+      try {
+        if (this.audio === null) {
+          const Audio = window.AudioContext || window.webkitAudioContext;
+          if (!Audio) return;
+          this.audio = new Audio();
+          this.play = speakerSchedule(this.audio);
+          this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
+        }
+        observed.audioState = this.audio.state;
+        if (this.audio.state === "suspended") Promise.resolve(this.audio.resume()).catch(() => {});
+      } catch {
+        this.silence();
       }
-      observed.audioState = this.audio.state;
-      if (this.audio.state === "suspended") this.audio.resume();
+    },
+    silence() {
+      this.unavailable = true;
+      this.audio = null;
+      this.play = null;
+      observed.audioState = "unavailable";
     },
     set(machineMs, divisor) {
       observed.soundEvents.push([machineMs, divisor]);
       if (observed.soundEvents.length > 20000) observed.soundEvents.splice(0, 10000);
-      if (this.play !== null && this.audio.state === "running") this.play(machineMs, divisor);
+      try {
+        if (this.play !== null && this.audio.state === "running") this.play(machineMs, divisor);
+      } catch {
+        this.silence();
+      }
     },
   };
 
@@ -129,55 +148,145 @@
     return Array.from(rendered.getChannelData(0));
   };
 
-  // ---- The picture: whole multiples of the 4:3 picture, in device pixels.
+  // ---- The picture: whole multiples of the 4:3 picture, in device pixels,
+  // while they fill at least three quarters of the room's width or height;
+  // else the largest 4:3 picture that fits, each device pixel the nearest
+  // screen pixel all the same (a phone held upright).
+  const WholeMultiplesFill = 0.75;
   let pictureW = 0;
   let pictureH = 0;
   function fit() {
     if (canvas.width === 0) return;
+    // The page's drive buttons below the picture take room from it: placed first.
+    const below = driveRow.childElementCount > 0 && upright.matches;
+    if (below) document.body.dataset.row = "below";
+    else if (document.body.dataset.row === "below") delete document.body.dataset.row;
     const ratio = window.devicePixelRatio || 1;
     const roomW = Math.floor(stage.clientWidth * ratio);
     const roomH = Math.floor(stage.clientHeight * ratio);
     const baseW = canvas.width;
     const baseH = Math.floor((canvas.width * 3) / 4);
     const multiple = Math.min(Math.floor(roomW / baseW), Math.floor(roomH / baseH));
-    if (multiple >= 1) {
+    const filled = Math.max((multiple * baseW) / roomW, (multiple * baseH) / roomH);
+    if (multiple >= 1 && filled >= WholeMultiplesFill) {
       pictureW = multiple * baseW;
       pictureH = multiple * baseH;
     } else if (roomW * 3 <= roomH * 4) {
-      pictureW = Math.max(roomW, 1);
-      pictureH = Math.max(Math.floor((roomW * 3) / 4), 1);
+      pictureW = Math.max(onCssPixels(roomW, ratio), 1);
+      pictureH = Math.max(onCssPixels(Math.floor((pictureW * 3) / 4), ratio), 1);
     } else {
-      pictureH = Math.max(roomH, 1);
-      pictureW = Math.max(Math.floor((roomH * 4) / 3), 1);
+      pictureH = Math.max(onCssPixels(roomH, ratio), 1);
+      pictureW = Math.max(onCssPixels(Math.floor((pictureH * 4) / 3), ratio), 1);
     }
     // On whole device pixels, so that every screen pixel stays sharp.
     canvas.style.width = `${pictureW / ratio}px`;
     canvas.style.height = `${pictureH / ratio}px`;
-    canvas.style.left = `${Math.floor((roomW - pictureW) / 2) / ratio}px`;
-    canvas.style.top = `${Math.floor((roomH - pictureH) / 2) / ratio}px`;
+    canvas.style.left = `${onCssPixels(Math.floor((roomW - pictureW) / 2), ratio) / ratio}px`;
+    // Right above the page's drive buttons where they are below it.
+    canvas.style.top = `${onCssPixels(below ? roomH - pictureH : Math.floor((roomH - pictureH) / 2), ratio) / ratio}px`;
+    if (!below) placeDriveRowBeside(stage.clientWidth - pictureW / ratio, stage.clientHeight);
+  }
+  // A window held upright has room for the drive buttons below the picture.
+  const upright = matchMedia("(orientation: portrait) and (min-height: 320px)");
+  upright.addEventListener("change", fit);
+  // Elsewhere they stand in columns at the right where the room beside the
+  // picture takes them all (a phone turned, a wide window), else not at all.
+  const DriveButtonPx = { width: 56, height: 48, gap: 6 };
+  function placeDriveRowBeside(spareWidth, height) {
+    const count = driveRow.childElementCount;
+    const step = DriveButtonPx.height + DriveButtonPx.gap;
+    const rows = Math.max(Math.min(count, Math.floor((height - DriveButtonPx.gap) / step)), 1);
+    const needed = Math.ceil(count / rows) * (DriveButtonPx.width + DriveButtonPx.gap) + DriveButtonPx.gap;
+    if (count > 0 && needed <= spareWidth / 2 && height >= step + DriveButtonPx.gap) {
+      document.body.dataset.row = "beside";
+      driveRow.style.gridTemplateRows = `repeat(${rows}, auto)`;
+    } else {
+      delete document.body.dataset.row;
+    }
+  }
+  // Device pixels down to a whole number of CSS pixels at a whole ratio: a
+  // third of a CSS pixel is no length the browser's layout keeps exactly.
+  function onCssPixels(devicePixels, ratio) {
+    return Number.isInteger(ratio) ? Math.floor(devicePixels / ratio) * ratio : devicePixels;
   }
   window.addEventListener("resize", fit);
+  // The drive row's buttons come and go with the orientation: the room changes.
+  new ResizeObserver(fit).observe(stage);
   const watchRatio = () =>
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
       "change", () => { fit(); watchRatio(); }, { once: true });
   watchRatio();
 
-  // ---- The browser's storage as C:.
-  async function storageEstimate() {
-    try {
-      if (!navigator.storage || !navigator.storage.estimate) return null;
-      const estimate = await navigator.storage.estimate();
-      if (typeof estimate.quota !== "number" || typeof estimate.usage !== "number") return null;
-      return estimate;
-    } catch {
-      return null;
+  // ---- The browser's storage as C:, in exact integers (BigInt), as the Linux
+  // drives are: the size saturates at the largest signed 64-bit count, free
+  // bytes stay within 0 and the size, and an estimate that does not come
+  // within a second reads as unreadable.
+  const StorageAnswer = { Figures: 0, None: 1, TooSlow: 2 };
+  const StorageLimitMs = 1000;
+  const LargestCount = 2n ** 63n - 1n;
+  let estimating = null;  // an estimate still unanswered is waited for again, not asked anew
+  function askEstimate() {
+    if (estimating === null) {
+      const asked = (async () => navigator.storage.estimate())()
+        .then((estimate) => ({ estimate }), () => ({ estimate: null }));
+      estimating = asked;
+      asked.then(() => { if (estimating === asked) estimating = null; });
     }
+    return estimating;
+  }
+  // What the estimate says C: is: { kind: "figures", size, free }, or why it
+  // cannot be read ("none", "quota" or "usage" with the value, "slow").
+  function storageFigures(estimate) {
+    let quota, usage;
+    try {
+      ({ quota, usage } = estimate);
+    } catch {
+      return { kind: "none" };
+    }
+    if (typeof quota !== "number" || typeof usage !== "number") return { kind: "none" };
+    if (!Number.isFinite(quota) || quota <= 0) return { kind: "quota", value: quota };
+    if (!Number.isFinite(usage)) return { kind: "usage", value: usage };
+    const whole = (n) => BigInt(Math.floor(n));
+    const size = whole(quota) > LargestCount ? LargestCount : whole(quota);
+    const left = whole(quota) - BigInt(Math.ceil(usage));
+    return { kind: "figures", size, free: left < 0n ? 0n : left > size ? size : left };
+  }
+  async function storageReport() {
+    try {
+      if (!navigator.storage || typeof navigator.storage.estimate !== "function") return { kind: "none" };
+    } catch {
+      return { kind: "none" };
+    }
+    let timer = 0;
+    const late = new Promise((resolve) => { timer = setTimeout(() => resolve(null), StorageLimitMs); });
+    const answer = await Promise.race([askEstimate(), late]);
+    clearTimeout(timer);
+    if (answer === null) return { kind: "slow" };
+    return answer.estimate === null ? { kind: "none" } : storageFigures(answer.estimate);
+  }
+  // The line under the screen says what C: is, as the last estimate found it.
+  function showStorageLine(report) {
+    const missing = "C: reads as a missing disk";
+    const texts = {
+      figures: "C: is this page's storage, as the browser reports it.",
+      none: `This browser reports no storage for this page: ${missing}.`,
+      quota: `This browser reports a storage quota of ${report.value}, not a size in bytes: ${missing}.`,
+      usage: `This browser reports a storage usage of ${report.value}, not a count of bytes: ${missing}.`,
+      slow: `This browser did not report this page's storage within a second: ${missing} this time.`,
+    };
+    observed.storageLine = report.kind;
+    line.textContent = texts[report.kind];
   }
 
   // ---- One run of the program.
-  const moduleBytes = Uint8Array.from(atob(ModuleBase64), (c) => c.charCodeAt(0));
-  const compiled = WebAssembly.compile(moduleBytes);
+  // A browser or a policy without WebAssembly rejects this, and the start says so.
+  const compiled = (async () =>
+    WebAssembly.compile(Uint8Array.from(atob(ModuleBase64), (c) => c.charCodeAt(0))))();
+  compiled.catch(() => {});
   let program = null;
+
+  // The address was fine, but the sample PC does not fit the module's tables.
+  class Refusal extends Error {}
 
   class Program {
     constructor(config) {
@@ -185,6 +294,7 @@
       this.wake = null;
       this.pending = null;
       this.resumed = undefined;
+      this.ready = false;  // keys and clicks before the module runs are the browser's
     }
 
     async start() {
@@ -197,10 +307,16 @@
           return new Promise((resolve) => { this.wake = resolve; });
         }),
         sleep_ms: (ms) => this.suspend(() => new Promise((resolve) => setTimeout(resolve, ms))),
-        storage: (which) => this.suspend(async () => {
-          const estimate = await storageEstimate();
-          if (estimate === null) return -1;
-          return which === 0 ? estimate.quota : estimate.quota - estimate.usage;
+        storage: (pointer) => this.suspend(async () => {
+          const report = await storageReport();
+          if (this !== program) return StorageAnswer.None;
+          showStorageLine(report);
+          if (report.kind === "slow") return StorageAnswer.TooSlow;
+          if (report.kind !== "figures") return StorageAnswer.None;
+          const figures = new BigInt64Array(this.memory().buffer, pointer, 2);
+          figures[0] = report.size;
+          figures[1] = report.free;
+          return StorageAnswer.Figures;
         }),
         enter_graphics: (width, height) => {
           canvas.width = width;
@@ -218,17 +334,19 @@
           const bytes = new Uint8Array(this.memory().buffer, pointer, length);
           observed.console += String.fromCharCode(...bytes);
         },
-        pass_shown: (letter, readable, used, free, source) => {
+        pass_shown: (letter, readable, used, free, source, panel, panelLength) => {
           const place = source === 0 ? "this page's storage" : "the sample PC";
-          const title = readable
-            ? `VolGauge - ${String.fromCharCode(letter)}: ${place} - ${used}% used, ${free}% free`
-            : "VolGauge";
+          const drive = `${String.fromCharCode(letter)}:`;
+          const title = readable ? `VolGauge - ${drive} ${place} - ${used}% used, ${free}% free` : "VolGauge";
           document.title = title;
-          said.textContent = title;
+          // What the screen shows, for a screen reader.
+          const words = this.text(panel, panelLength);
+          say(readable ? `${drive} ${place}: ${words} ${used}% used, ${free}% free.` : `${drive} ${words}`);
           observed.title = title;
           ++observed.passes;
           atNextFrame(observed.shownAt, observed.keyRead);
         },
+        drive_row: (letters, count, pressed) => showDriveRow(this.text(letters, count), pressed),
         exit: (code) => { throw new ProgramEnd(code); },
       };
       this.instance = await WebAssembly.instantiate(await compiled, { page });
@@ -238,8 +356,19 @@
       this.saveArea = this.x.save_area();
       observed.moduleMemory = this.memory().buffer.byteLength;
       this.configure();
+      if (!this.x.set_up())
+        throw new Refusal("the sample PC's directories and files, with their parents, are more than this page keeps");
+      this.ready = true;
       setState("running");
-      this.loop();
+      this.loop().catch(stopped);
+    }
+
+    // `length` bytes of the module's memory as a byte string.
+    text(pointer, length) {
+      const bytes = new Uint8Array(this.memory().buffer, pointer, length);
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode(...bytes.subarray(i, i + 4096));
+      return text;
     }
 
     memory() { return this.x.memory; }
@@ -252,27 +381,46 @@
       return size;
     }
 
+    // Hands the sample PC to the module; what its tables cannot hold is
+    // refused as the runner refuses a bad option, before anything is drawn.
     configure() {
       const { config, x } = this;
       x.set_display(...config.display);
       x.set_equipment(config.equipment);
       const goneAt = (drive) => Number(drive.goneAtRead > 0xffffffffn ? 0xffffffffn : drive.goneAtRead);
+      const count = (n) => n.toLocaleString("en-US");
       if (config.storage) {
         x.add_storage_drive("C".charCodeAt(0));
         const c = config.drives.get("C");
         if (c) x.add_sample_drive("C".charCodeAt(0), 1, goneAt(c));
       } else {
+        let pairs = 0;
         for (const [letter, drive] of config.drives) {
           x.add_sample_drive(letter.charCodeAt(0), drive.ready ? 1 : 0, goneAt(drive));
-          for (const [size, free] of drive.answers) x.add_answer(letter.charCodeAt(0), size, free);
+          for (const [size, free] of drive.answers) {
+            if (!x.add_answer(letter.charCodeAt(0), size, free))
+              throw new Refusal(`bad --drive for ${letter}: the sample PC's drives have more SIZE,FREE pairs than this page keeps (${count(pairs)} in all)`);
+            ++pairs;
+          }
         }
       }
-      const text = (kind, value) => x.add_text(kind, this.transfer(value));
-      if (config.cwdGiven) text(TextKind.Cwd, config.cwd);
-      config.dirs.forEach((d) => text(TextKind.Dir, d));
-      config.files.forEach((f) => text(TextKind.File, f));
-      config.env.forEach((e) => text(TextKind.Env, e));
-      text(TextKind.CommandTail, config.args.map((a) => " " + a).join("").slice(0, 126));
+      const hand = (kind, values, option, what) => values.forEach((value, n) => {
+        if (!x.add_text(kind, this.transfer(value)))
+          throw new Refusal(`bad ${option}: the sample PC has more ${what} than this page keeps (${count(n)} fit)`);
+      });
+      const one = (kind, value, option) => {
+        if (!x.add_text(kind, this.transfer(value))) throw new Refusal(`bad ${option}: longer than this page keeps`);
+      };
+      if (config.cwdGiven) one(TextKind.Cwd, config.cwd, "--cwd");
+      hand(TextKind.Dir, config.dirs, "--dir", "directories");
+      hand(TextKind.File, config.files, "--file", "files");
+      hand(TextKind.Env, config.env, "--env", "environment entries");
+      one(TextKind.CommandTail, config.args.map((a) => " " + a).join("").slice(0, 126), "arg");
+    }
+
+    // One of the page's drive buttons, or its button that ends (Esc, 27).
+    press(character) {
+      if (this.ready && this.x.press(character)) this.input();
     }
 
     // Inside a call that waits: the first time, the stack is unwound and
@@ -319,6 +467,7 @@
     }
 
     key(event) {
+      if (!this.ready) return false;
       if (event.key === "Cancel") {
         // Ctrl+Pause arrives as Cancel on some systems.
         return this.x.key(this.transfer("Pause"), 0, -1, Modifier.Ctrl, 0) ? (this.input(), true) : false;
@@ -337,6 +486,7 @@
 
     // The screen pixel under the pointer, whatever the picture's scale.
     click(clientX, clientY) {
+      if (!this.ready) return;
       const rect = canvas.getBoundingClientRect();
       if (rect.width === 0 || rect.height === 0) return;
       const x = Math.floor(((clientX - rect.left) * canvas.width) / rect.width);
@@ -351,30 +501,120 @@
       const text = observed.console.replace(/\r/g, "").trim();
       consoleText.textContent = text !== "" ? text : "VolGauge has ended.";
       if (code !== 0) consoleText.textContent += `\n(exit code ${code})`;
+      say(consoleText.textContent.replace(/\n/g, " "));
+      showDriveRow("", 0);
       ended.hidden = false;
       setState("ended");
       again.focus();
     }
   }
 
-  // ---- Keys, clicks and taps.
-  const PassedOn = new Set(["F5", "F11", "F12"]);
-  window.addEventListener("keydown", (event) => {
-    if (program === null || event.isComposing) return;
-    observed.keyAt = event.timeStamp;
+  // ---- What a screen reader hears after each pass and at the end.
+  function say(words) {
+    said.textContent = words;
+    observed.said = words;
+  }
+
+  // ---- The page's own buttons for the drive row (a phone has no keys for the
+  // letters), one per button the row shows and one that ends; they serve the
+  // keyboard and screen readers too.
+  let shownRow = null;
+  function showDriveRow(letters, pressed) {
+    const now = `${letters}/${pressed}`;
+    if (now === shownRow) return;
+    shownRow = now;
+    const focused = driveRow.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+    const buttons = [...letters].map((letter) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = `${letter}:`;
+      button.setAttribute("aria-label", `Drive ${letter}:`);
+      button.setAttribute("aria-pressed", letter.charCodeAt(0) === pressed ? "true" : "false");
+      button.dataset.key = String(letter.charCodeAt(0));
+      return button;
+    });
+    if (letters !== "") {
+      const end = document.createElement("button");
+      end.type = "button";
+      end.textContent = "End";
+      end.setAttribute("aria-label", "End VolGauge (Esc)");
+      end.dataset.key = "27";
+      buttons.push(end);
+    }
+    driveRow.replaceChildren(...buttons);
+    const again = focused && buttons.find((b) => b.dataset.key === focused);
+    if (again) again.focus();
+    fit();
+  }
+  driveRow.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (!button || program === null) return;
+    program.press(Number(button.dataset.key));
     speaker.unlock();
-    if (program.key(event) && !PassedOn.has(event.code)) event.preventDefault();
+  });
+
+  // ---- Keys, clicks and taps. The browser keeps its own shortcuts (zoom,
+  // find, the location bar, reload, print, history, caret browsing, Tab to
+  // move the focus): the page is no keyboard trap. The program gets the rest.
+  const BrowsersOwn = {
+    plain: new Set(["Tab", "F3", "F5", "F6", "F7", "F11", "F12"]),
+    ctrl: new Set(["Minus", "Equal", "Digit0", "NumpadAdd", "NumpadSubtract", "Numpad0", "KeyF", "KeyG",
+      "KeyL", "KeyP", "KeyR", "KeyT", "KeyN", "KeyW", "Tab", "PageUp", "PageDown", "F5"]),
+    alt: new Set(["ArrowLeft", "ArrowRight", "Home", "KeyD", "F4"]),
+  };
+  function browsersOwn(event) {
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+    const ctrl = event.ctrlKey && !altGraph, alt = event.altKey && !altGraph;
+    if (event.metaKey) return true;
+    if (ctrl && !alt) return BrowsersOwn.ctrl.has(event.code);
+    if (alt && !ctrl) return BrowsersOwn.alt.has(event.code);
+    return !ctrl && !alt && BrowsersOwn.plain.has(event.code);
+  }
+  // Enter and Space on one of the page's buttons press that button.
+  const onButton = (event) => event.target instanceof HTMLButtonElement &&
+    ["Enter", "NumpadEnter", "Space"].includes(event.code);
+  window.addEventListener("keydown", (event) => {
+    if (program === null || event.isComposing || browsersOwn(event) || onButton(event)) return;
+    observed.keyAt = event.timeStamp;
+    if (program.key(event)) event.preventDefault();
+    speaker.unlock();
   });
   canvas.addEventListener("pointerdown", (event) => {
-    speaker.unlock();
     if (program !== null && event.isPrimary) {
       event.preventDefault();
       program.click(event.clientX, event.clientY);
     }
+    speaker.unlock();
   });
   canvas.addEventListener("pointerup", () => speaker.unlock());
 
   // ---- The page's address, and the start.
+  function refuse(message) {
+    program = null;
+    line.textContent = `This address is refused: ${message}`;
+    say(line.textContent);
+    canvas.hidden = true;
+    setState("refused");
+  }
+  // Whatever stops the start or the run (a policy that forbids WebAssembly, a
+  // module that does not compile, a fault in the program) is one line on the page.
+  function stopped(error) {
+    if (error instanceof Refusal) return refuse(error.message);
+    program = null;
+    const name = error && error.name ? error.name : "Error";
+    const message = String(error && error.message !== undefined ? error.message : error).split("\n")[0];
+    const policy = name === "CompileError" && /CSP|Content.Security.Policy|unsafe-eval/i.test(message);
+    const reason = policy
+      ? "this site's Content-Security-Policy does not allow WebAssembly ('wasm-unsafe-eval'), which it runs on"
+      : `${name}: ${message.length > 200 ? message.slice(0, 200) + "..." : message}`;
+    observed.failure = reason;
+    line.textContent = `VolGauge stopped: ${reason}.`;
+    say(line.textContent);
+    canvas.hidden = true;
+    ended.hidden = true;
+    setState("failed");
+  }
+
   let startConfig = null;
   async function begin() {
     observed.console = "";
@@ -387,28 +627,18 @@
     await program.start();
     canvas.focus();
   }
-  again.addEventListener("click", () => { speaker.unlock(); begin(); });
+  again.addEventListener("click", () => { speaker.unlock(); begin().catch(stopped); });
 
   async function main() {
+    // The script runs: the page's static line (that it did not) gives way.
+    line.textContent = "";
     const parsed = VolGaugeAddress.parseQuery(location.search);
-    if (parsed.error !== undefined) {
-      line.textContent = `This address is refused: ${parsed.error}`;
-      canvas.hidden = true;
-      setState("refused");
-      return;
-    }
+    if (parsed.error !== undefined) return refuse(parsed.error);
     startConfig = parsed.config;
     startConfig.storage = !startConfig.describesDrives;
-    if (startConfig.storage) {
-      const estimate = await storageEstimate();
-      observed.storageLine = estimate === null ? "none" : "storage";
-      line.textContent = estimate === null
-        ? "This browser reports no storage for this page: C: reads as a missing disk."
-        : "C: is this page's storage, as the browser reports it.";
-    } else {
-      line.textContent = "A sample PC, as the page's address describes it.";
-    }
+    if (startConfig.storage) showStorageLine(await storageReport());
+    else line.textContent = "A sample PC, as the page's address describes it.";
     await begin();
   }
-  main();
+  main().catch(stopped);
 })();
