@@ -33,13 +33,6 @@ settled() {
   done
   echo "(still busy after 20 s)" >&2
 }
-cpu_percent() {  # over 5 s of waiting
-  local before after
-  before=$(cpu_ns)
-  sleep 5
-  after=$(cpu_ns)
-  printf '%.2f' "$(echo "scale=3; ($after - $before) / 50000000" | bc)"
-}
 shifts() {  # N: Shift pressed and let go N times, to the window that has the keyboard
   local batch
   for ((left = $1; left > 0; left -= batch)); do
