@@ -168,3 +168,10 @@ for (let i = 0; i < result.volgauge.rows.length; ++i) {
   const v = result.volgauge.rows[i], b = result.blank.rows[i] ?? {};
   console.log(`${String(v.passes).padEnd(24)} ${fmt(v.rss).padStart(8)} ${fmt(v.pss).padStart(6)} ${fmt(v.explicit).padStart(8)} ${fmt(v.js).padStart(6)} ${fmt(v.window).padStart(6)} | ${fmt(b.rss).padStart(8)} ${fmt(b.pss).padStart(6)} ${fmt(b.explicit).padStart(8)} ${fmt(b.js).padStart(6)}`);
 }
+// The last reading of the passes against the first, for each page.
+const ratio = (rows, what) => {
+  const first = rows[0][what], last = rows.find((r) => r.passes === passes)?.[what];
+  return typeof first === "number" && typeof last === "number" && first > 0 ? (last / first).toFixed(2) : "-";
+};
+console.log(`${passes} passes against 20: resident ${ratio(result.volgauge.rows, "rss")} (blank page ${ratio(result.blank.rows, "rss")}), ` +
+  `explicit ${ratio(result.volgauge.rows, "explicit")} (blank page ${ratio(result.blank.rows, "explicit")})`);
