@@ -2,7 +2,7 @@
 # $WORK. whole_process.sh and wayland_process.sh (the same figures on X11 and on Wayland) also
 # share their drives, their tools and the steps both take; each defines how its programs are
 # started and watched: start and start_anchor (set APP and T0), probe (frame_probe on the
-# program), first_frame and cpu_percent.
+# program) and first_frame; cpu_percent here counts all threads' time (whole_process.sh has its own).
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/lib/checks.sh"
 stop_app() {  # $APP asked to end, then killed; reaped once it has ended
   [ -n "$APP" ] || return 0
@@ -76,6 +76,13 @@ drive_figures() {  # FOLDER: its size and free bytes as --drive takes them
 }
 
 cpu_ns() { cat /proc/"$APP"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'; }  # all its threads
+cpu_percent() {  # its CPU over 5 s of waiting, all its threads (whole_process.sh counts its own)
+  local before after
+  before=$(cpu_ns)
+  sleep 5
+  after=$(cpu_ns)
+  printf '%.2f' "$(echo "scale=3; ($after - $before) / 50000000" | bc)"
+}
 peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$APP/status"; }
 
 # The bare window: its first frame, and a key to the next picture.

@@ -46,13 +46,6 @@ start() {  # PROGRAM [ARGS]: a Wayland client only (no DISPLAY); sets APP and T0
 start_anchor() { SDL_FRAMEBUFFER_ACCELERATION=1 start "$ANCHOR" "$@"; }
 probe() { "$PROBE" "$APP" "$@" --window "$OUTPUT"; }
 first_frame() { probe "$WORK/want-1.rgb" $W $H --region $ABOVE_POINTER --since-ns "$T0" --timeout-ms 5000; }
-cpu_percent() {  # over 5 s of waiting
-  local before after
-  before=$(cpu_ns)
-  sleep 5
-  after=$(cpu_ns)
-  printf '%.2f' "$(echo "scale=3; ($after - $before) / 50000000" | bc)"
-}
 
 for f in frames-volgauge frames-anchor keys keys-anchor fill-cpu; do : > "$WORK/$f"; done
 for run in $(seq "$RUNS"); do

@@ -1,8 +1,13 @@
 #include "platform/linux/sdl_window.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <wayland-client.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +32,23 @@ Uint32 WakeEventType() {
 
 // On Wayland the picture goes in buffers of our own (wayland_picture.h).
 bool on_wayland = false;
+
+// SDL 2.26's own wait on Wayland (SDL_WaitEvent, SDL_WaitEventTimeout) asks
+// the compositor for a round trip whenever an event comes while it waits, to
+// wake itself, and never frees the callback that leaves: about 200 bytes a
+// key. There the program waits itself, on the display's descriptor and on
+// this one, which Wake writes, and SDL only takes in what came.
+std::atomic<int> wayland_wake{-1};
+
+// While a key that repeats is held, SDL makes its repeats itself on Wayland
+// when it looks at its events: a wait then looks again at least this often.
+constexpr int RepeatLookMs = 4;
+
+bool Repeats(SDL_Scancode scancode) {
+  return !(scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) && scancode != SDL_SCANCODE_CAPSLOCK &&
+         scancode != SDL_SCANCODE_NUMLOCKCLEAR && scancode != SDL_SCANCODE_SCROLLLOCK &&
+         scancode != SDL_SCANCODE_UNKNOWN;
+}
 }  // namespace
 
 struct Window::State {
@@ -51,6 +73,7 @@ struct Window::State {
   bool x11_enter_down[2] = {};
   bool x11_enter_toggled[2] = {};
   bool x11_enter_taken = false;
+  SDL_Scancode held = SDL_SCANCODE_UNKNOWN;       // Wayland only: the key SDL may be repeating
 
   // The screen column shown at each column of a picture `picture_w` wide;
   // `anew` after the screen changed.
@@ -175,6 +198,7 @@ bool Window::StartVideo(void (*display_lost)()) {
   // picture goes in shared memory of our own, sent as X11's is, only where it
   // changed (wayland_picture.h).
   on_wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
+  if (on_wayland && wayland_wake < 0) wayland_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   return true;
 }
 
@@ -182,6 +206,10 @@ void Window::Wake() {
   SDL_Event event{};
   event.type = WakeEventType();
   SDL_PushEvent(&event);
+  if (const int fd = wayland_wake; fd >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);  // full: already awake
+  }
 }
 
 bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
@@ -256,6 +284,7 @@ void Window::Close() {
     SDL_DestroyWindow(state_->window);
   }
   state_->window = nullptr;
+  state_->held = SDL_SCANCODE_UNKNOWN;
 }
 
 bool Window::IsOpen() const { return state_->window != nullptr; }
@@ -414,15 +443,55 @@ void Window::ToggleFullScreen() {
   Present({});
 }
 
+// Waits at most `timeout_ms` (-1: no limit) for the next event, in `event`, as
+// SDL_WaitEventTimeout does but without its wait (see wayland_wake): 1 when
+// one came, 0 when none came in time, -1 when the connection is broken.
+int Window::WaitOnWayland(SDL_Event& event, int timeout_ms) {
+  wl_display* display = state_->wayland.Display();
+  const bool held = state_->held != SDL_SCANCODE_UNKNOWN;
+  const Uint64 start = SDL_GetTicks64();
+  for (;;) {
+    if (SDL_PollEvent(&event) == 1) return 1;
+    // A broken connection stays readable: SDL has told it with its quit.
+    if (display == nullptr || wl_display_get_error(display) != 0) return -1;
+    // Pushed by another thread after SDL looked.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) continue;
+    int wait_ms = -1;
+    if (timeout_ms >= 0) {
+      const Uint64 passed = SDL_GetTicks64() - start;
+      if (passed >= static_cast<Uint64>(timeout_ms)) return 0;
+      wait_ms = timeout_ms - static_cast<int>(passed);
+    }
+    if (held) wait_ms = wait_ms < 0 ? RepeatLookMs : std::min(wait_ms, RepeatLookMs);
+    // Events already read for SDL's queue: SDL takes them in first.
+    if (wl_display_prepare_read(display) != 0) continue;
+    // What was drawn while SDL took in the last events (a frame's picture) goes now.
+    wl_display_flush(display);
+    pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wayland_wake, POLLIN, 0}};
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, wait_ms);
+    if (ready > 0 && fds[0].revents != 0) {
+      wl_display_read_events(display);
+    } else {
+      wl_display_cancel_read(display);
+    }
+    if (ready > 0 && fds[1].revents != 0) {
+      uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = read(fds[1].fd, &count, sizeof count);
+    }
+  }
+}
+
 std::vector<WindowEvent> Window::Wait(int timeout_ms) {
   std::vector<WindowEvent> happened;
   State& s = *state_;
   if (X11WindowGone()) return {{WindowEvent::Close, {}, 0, 0}};
   SDL_Event event;
-  bool have = timeout_ms < 0 ? SDL_WaitEvent(&event) == 1
-                             : SDL_WaitEventTimeout(&event, timeout_ms) == 1;
+  const int waited = on_wayland && s.window != nullptr ? WaitOnWayland(event, timeout_ms)
+                    : timeout_ms < 0                  ? SDL_WaitEvent(&event)
+                                                      : SDL_WaitEventTimeout(&event, timeout_ms);
+  bool have = waited == 1;
   // A wait without a timeout only fails when the display is gone: as a close.
-  if (!have && timeout_ms < 0) happened.push_back({WindowEvent::Close, {}, 0, 0});
+  if (waited < 0 || (!have && timeout_ms < 0)) happened.push_back({WindowEvent::Close, {}, 0, 0});
   for (; have; have = SDL_PollEvent(&event) == 1) {
     switch (event.type) {
       case SDL_QUIT:
@@ -432,8 +501,10 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
           happened.push_back({WindowEvent::Close, {}, 0, 0});
         // What is released while another window has the keys is never told.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           for (int i = 0; i < 2; ++i) s.x11_enter_down[i] = s.x11_enter_toggled[i] = false;
+          s.held = SDL_SCANCODE_UNKNOWN;
+        }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           s.redraw = true;
           if (!AskWithinDisplays()) Present({});
@@ -452,6 +523,7 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         const auto scancode = event.key.keysym.scancode;
         const uint16_t mods = event.key.keysym.mod;
         s.key_repeat = event.key.repeat != 0;
+        if (!s.key_repeat) s.held = Repeats(scancode) ? scancode : SDL_SCANCODE_UNKNOWN;
         // Alt+Enter is the window's; the Enter of it never reaches the program,
         // also not when it comes again (held, or reported anew after focus moved).
         const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
@@ -481,6 +553,7 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
       }
       case SDL_KEYUP:
         s.key_repeat = false;
+        if (event.key.keysym.scancode == s.held) s.held = SDL_SCANCODE_UNKNOWN;
         if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
           s.enter_toggled = false;
         break;

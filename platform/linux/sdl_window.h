@@ -10,6 +10,8 @@
 #include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
+union SDL_Event;
+
 namespace linux_machine {
 
 using desktop::ScreenRect;
@@ -52,6 +54,7 @@ class Window final : public desktop::DesktopWindow {
   bool AskWithinDisplays();
   void ToggleFullScreen();
   void PresentWayland(const std::vector<ScreenRect>& changed);
+  int WaitOnWayland(SDL_Event& event, int timeout_ms);
   std::unique_ptr<State> state_;
 };
 

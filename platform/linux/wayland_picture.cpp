@@ -210,6 +210,8 @@ void WaylandPicture::Close() {
   state_ = std::make_unique<State>();
 }
 
+wl_display* WaylandPicture::Display() const { return state_->display; }
+
 void WaylandPicture::Show(int w, int h, int scale, bool whole, const std::vector<PixelRect>& areas) {
   State& s = *state_;
   if (s.surface == nullptr || w <= 0 || h <= 0) return;

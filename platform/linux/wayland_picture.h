@@ -16,6 +16,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct wl_display;
 
 namespace linux_machine {
 
@@ -39,6 +40,8 @@ class WaylandPicture {
   // not answer within a second is one that lacks them.
   bool Open(SDL_Window* window, Painter painter, std::string& why);
   void Close();
+  // SDL's connection to the compositor while open, else nullptr.
+  wl_display* Display() const;
 
   // Shows the window at `w` by `h` pixels, `scale` pixels a unit: `areas`
   // painted anew, the whole of it where `whole` or the size changed. What
