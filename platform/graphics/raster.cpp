@@ -3,23 +3,59 @@
 #include "platform/graphics.h"
 #include "platform/graphics/graphics_state.h"
 
-void RasterSpan(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
-  const GraphicsState& g = Graphics();
-  if (!g.active) return;
+namespace {
+
+// x1..x2 put in order and clipped to the mode's width; false when nothing is left.
+bool ClipColumns(const GraphicsState& g, int32_t& x1, int32_t& x2) {
   if (x1 > x2) {
     const int32_t t = x1;
     x1 = x2, x2 = t;
   }
   const int32_t max_x = g.mode.width - 1;
-  const int32_t max_y = g.mode.height - 1;
-  if (y < 0 || y > max_y || x2 < 0 || x1 > max_x) return;
+  if (x2 < 0 || x1 > max_x) return false;
   if (x1 < 0) x1 = 0;
   if (x2 > max_x) x2 = max_x;
+  return true;
+}
+
+// Rows top..bottom of the already clipped columns x1..x2: what is the same for
+// every row is worked out once, by the caller.
+void WriteRows(int32_t top, int32_t bottom, int32_t x1, int32_t x2, uint8_t colour) {
+  const int32_t max_y = Graphics().mode.height - 1;
+  if (top < 0) top = 0;
+  if (bottom > max_y) bottom = max_y;
+  for (int32_t y = top; y <= bottom; ++y)
+    MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
+                     colour);
+}
+
+}  // namespace
+
+void RasterSpan(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
+  const GraphicsState& g = Graphics();
+  if (!g.active) return;
+  if (y < 0 || y > g.mode.height - 1 || !ClipColumns(g, x1, x2)) return;
   MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
                    colour);
 }
 
 void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) {
+  // A horizontal line is one span; a vertical one a column of rows, clipped once.
+  if (y1 == y2) {
+    RasterSpan(y1, x1, x2, colour);
+    return;
+  }
+  if (x1 == x2) {
+    const GraphicsState& g = Graphics();
+    int32_t column = x1, same = x1;
+    if (!g.active || !ClipColumns(g, column, same)) return;
+    if (y1 > y2) {
+      const int32_t t = y1;
+      y1 = y2, y2 = t;
+    }
+    WriteRows(y1, y2, column, column, colour);
+    return;
+  }
   // Bresenham over every octant; pixels of one row are handed on as one span.
   const int32_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
   const int32_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
@@ -69,9 +105,9 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!g.active) return;
   NoteShape(DrawKind::Bar, x1, y1, x2, y2, g.fill_colour);
   const uint8_t colour = ModeColour(g.fill_colour);
+  int32_t left = x1, right = x2;
+  if (!ClipColumns(g, left, right)) return;
   int32_t top = y1, bottom = y2;
   if (top > bottom) top = y2, bottom = y1;
-  if (top < 0) top = 0;
-  if (bottom > g.mode.height - 1) bottom = g.mode.height - 1;
-  for (int32_t y = top; y <= bottom; ++y) RasterSpan(y, x1, x2, colour);
+  WriteRows(top, bottom, left, right, colour);
 }

@@ -92,35 +92,88 @@ void GraphicsControllerSet(uint8_t index, uint8_t value) {
   OutWord(GraphicsController, static_cast<uint16_t>(value << 8 | index));
 }
 
-// One bit a pixel: set or clear bits x1..x2 of row `row_offset`.
+// The bytes a span covers: whole bytes first..first+whole-1 between a partial
+// byte at each end (a mask of 0 where that end falls on a byte's edge).
+struct SpanBytes {
+  uint16_t left = 0;  // offset of the first byte touched
+  uint16_t whole = 0;
+  uint8_t left_mask = 0, right_mask = 0;
+};
+
+SpanBytes BytesOf(uint16_t row_offset, int16_t x1, int16_t x2) {
+  SpanBytes b;
+  const uint16_t first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
+  uint8_t left = static_cast<uint8_t>(0xFF >> (x1 & 7));
+  uint8_t right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
+  b.left = static_cast<uint16_t>(row_offset + first);
+  if (first == last) {
+    left &= right;
+    right = 0;
+    if (left == 0xFF) left = 0, b.whole = 1;
+  } else {
+    b.whole = static_cast<uint16_t>(last - first - 1);
+    if (left == 0xFF) left = 0, ++b.whole;
+    if (right == 0xFF) right = 0, ++b.whole;
+  }
+  b.left_mask = left, b.right_mask = right;
+  return b;
+}
+
+// The span's bytes through ES, loaded once (SI: the segment): `partial` runs
+// for each end byte with DI at it and AL its mask (BL left, BH right), then
+// the whole bytes (CX of them) are stored four at a time. ES is given back:
+// the compiler's code assumes ES = DS.
+#define VOLGAUGE_SPAN_ENDS(partial)                                             \
+  "pushw %%es\n\tmovw %%si, %%es\n\t"                                           \
+  "movb %%bl, %%al\n\ttestb %%al, %%al\n\tjz 1f\n\t" partial "incl %%edi\n"    \
+  "1:\tmovb %%bh, %%al\n\ttestb %%al, %%al\n\tjz 2f\n\tpushl %%edi\n\t"        \
+  "addl %%ecx, %%edi\n\t" partial "popl %%edi\n"                                \
+  "2:\t"
+
+// One bit a pixel: the ends merged into what is there, whole bytes stored.
 void WriteMonoSpan(uint16_t segment, uint16_t row_offset, int16_t x1, int16_t x2, bool on) {
-  for (int16_t x = x1; x <= x2;) {
-    const uint16_t offset = static_cast<uint16_t>(row_offset + (x >> 3));
-    const int16_t last = static_cast<int16_t>((x | 7) < x2 ? (x | 7) : x2);
-    const uint8_t mask =
-        static_cast<uint8_t>((0xFF >> (x & 7)) & (0xFF << (7 - (last & 7))));
-    const uint8_t old = mask == 0xFF ? 0 : PeekByte(segment, offset);
-    PokeByte(segment, offset, static_cast<uint8_t>(on ? (old | mask) : (old & ~mask)));
-    x = static_cast<int16_t>(last + 1);
+  const SpanBytes b = BytesOf(row_offset, x1, x2);
+  uint32_t di = b.left, cx = b.whole;
+  const uint32_t masks = static_cast<uint32_t>(b.right_mask << 8 | b.left_mask);
+  if (on) {
+    asm volatile(VOLGAUGE_SPAN_ENDS("orb %%al, %%es:(%%edi)\n\t")
+                 "orl $-1, %%eax\n\tmovl %%ecx, %%edx\n\tshrl $2, %%ecx\n\trep stosl\n\t"
+                 "movl %%edx, %%ecx\n\tandl $3, %%ecx\n\trep stosb\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "S"(static_cast<uint32_t>(segment)), "b"(masks)
+                 : "eax", "edx", "memory", "cc");
+  } else {
+    asm volatile(VOLGAUGE_SPAN_ENDS("notb %%al\n\tandb %%al, %%es:(%%edi)\n\t")
+                 "xorl %%eax, %%eax\n\tmovl %%ecx, %%edx\n\tshrl $2, %%ecx\n\trep stosl\n\t"
+                 "movl %%edx, %%ecx\n\tandl $3, %%ecx\n\trep stosb\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "S"(static_cast<uint32_t>(segment)), "b"(masks)
+                 : "eax", "edx", "memory", "cc");
   }
 }
 
+// Planar: every plane from set/reset. The bit mask is set once for each end
+// byte, whose read-modify-write loads the latches so that its other pixels
+// stay, and once to 0FFh for the whole bytes, stored without a read (what is
+// stored does not matter: set/reset gives every plane's bits).
 void WritePlanarSpan(uint16_t row_offset, int16_t x1, int16_t x2, uint8_t colour) {
+  const SpanBytes b = BytesOf(row_offset, x1, x2);
   GraphicsControllerSet(0, colour);
   GraphicsControllerSet(1, 0x0F);
-  for (int16_t x = x1; x <= x2;) {
-    const uint16_t offset = static_cast<uint16_t>(row_offset + (x >> 3));
-    const int16_t last = static_cast<int16_t>((x | 7) < x2 ? (x | 7) : x2);
-    const uint8_t mask =
-        static_cast<uint8_t>((0xFF >> (x & 7)) & (0xFF << (7 - (last & 7))));
-    GraphicsControllerSet(8, mask);
-    (void)PeekByte(PlanarMemory, offset);  // loads the latches: the unmasked bits stay
-    PokeByte(PlanarMemory, offset, 0xFF);
-    x = static_cast<int16_t>(last + 1);
-  }
-  GraphicsControllerSet(8, 0xFF);
+  uint32_t di = b.left, cx = b.whole;
+  const uint32_t masks = static_cast<uint32_t>(b.right_mask << 8 | b.left_mask);
+  asm volatile(VOLGAUGE_SPAN_ENDS("movb %%al, %%ah\n\tmovb $8, %%al\n\toutw %%ax, %%dx\n\t"
+                                  "orb %%al, %%es:(%%edi)\n\t")
+               "movw $0xFF08, %%ax\n\toutw %%ax, %%dx\n\tmovl %%ecx, %%eax\n\t"
+               "shrl $2, %%ecx\n\trep stosl\n\tmovl %%eax, %%ecx\n\tandl $3, %%ecx\n\t"
+               "rep stosb\n\tpopw %%es"
+               : "+D"(di), "+c"(cx)
+               : "S"(static_cast<uint32_t>(PlanarMemory)), "b"(masks),
+                 "d"(static_cast<uint32_t>(GraphicsController))
+               : "eax", "memory", "cc");
   GraphicsControllerSet(1, 0);
 }
+#undef VOLGAUGE_SPAN_ENDS
 
 void ProgramHercules(const uint8_t (&crtc)[12]) {
   for (uint8_t i = 0; i < 12; ++i) OutWord(0x3B4, static_cast<uint16_t>(crtc[i] << 8 | i));
