@@ -10,6 +10,10 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   MachineScreen().WriteSpan(y, x1, x2, colour);
 }
 
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  WriteRowsBySpans(top, bottom, x1, x2, colour);
+}
+
 void MachineLeaveGraphics() { MachineScreen().LeaveGraphics(); }
 
 void MachineNoteDrawCall(const DrawCall& call) { MachineScreen().NoteDrawCall(call); }

@@ -18,15 +18,22 @@ bool ClipColumns(const GraphicsState& g, int32_t& x1, int32_t& x2) {
   return true;
 }
 
-// Rows top..bottom of the already clipped columns x1..x2: what is the same for
-// every row is worked out once, by the caller.
+// Rows top..bottom of the already clipped columns x1..x2, handed on as one
+// call: what is the same for every row is worked out once.
 void WriteRows(int32_t top, int32_t bottom, int32_t x1, int32_t x2, uint8_t colour) {
   const int32_t max_y = Graphics().mode.height - 1;
   if (top < 0) top = 0;
   if (bottom > max_y) bottom = max_y;
-  for (int32_t y = top; y <= bottom; ++y)
-    MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
-                     colour);
+  if (top > bottom) return;
+  MachineWriteRows(static_cast<int16_t>(top), static_cast<int16_t>(bottom),
+                   static_cast<int16_t>(x1), static_cast<int16_t>(x2), colour);
+}
+
+// One row's run x1..x2 (either order) of a line, clipped to the mode.
+void LineRun(const GraphicsState& g, int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
+  if (y < 0 || y > g.mode.height - 1 || !ClipColumns(g, x1, x2)) return;
+  MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
+                   colour);
 }
 
 }  // namespace
@@ -34,9 +41,7 @@ void WriteRows(int32_t top, int32_t bottom, int32_t x1, int32_t x2, uint8_t colo
 void RasterSpan(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
   const GraphicsState& g = Graphics();
   if (!g.active) return;
-  if (y < 0 || y > g.mode.height - 1 || !ClipColumns(g, x1, x2)) return;
-  MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
-                   colour);
+  LineRun(g, y, x1, x2, colour);
 }
 
 void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) {
@@ -57,6 +62,8 @@ void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) 
     return;
   }
   // Bresenham over every octant; pixels of one row are handed on as one span.
+  const GraphicsState& g = Graphics();
+  if (!g.active) return;
   const int32_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
   const int32_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
   const int32_t step_x = x2 > x1 ? 1 : -1;
@@ -71,12 +78,12 @@ void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) 
     if (twice > -dy) error -= dy, next_x += step_x;
     if (twice < dx) error += dx, next_y += step_y;
     if (next_y != y) {
-      RasterSpan(y, run_start, x, colour);
+      LineRun(g, y, run_start, x, colour);
       run_start = next_x;
     }
     x = next_x, y = next_y;
   }
-  RasterSpan(y, run_start, x, colour);
+  LineRun(g, y, run_start, x, colour);
 }
 
 namespace {

@@ -92,88 +92,109 @@ void GraphicsControllerSet(uint8_t index, uint8_t value) {
   OutWord(GraphicsController, static_cast<uint16_t>(value << 8 | index));
 }
 
-// The bytes a span covers: whole bytes first..first+whole-1 between a partial
-// byte at each end (a mask of 0 where that end falls on a byte's edge).
+// Where a row's pixels x1..x2 fall, the same for every row of a call: a
+// partial byte at each end (mask 0 where that end falls on a byte's edge) and
+// the whole bytes between.
 struct SpanBytes {
-  uint16_t left = 0;  // offset of the first byte touched
+  uint16_t left_at = 0, whole_at = 0, right_at = 0;  // byte offsets within a row
   uint16_t whole = 0;
   uint8_t left_mask = 0, right_mask = 0;
 };
 
-SpanBytes BytesOf(uint16_t row_offset, int16_t x1, int16_t x2) {
+SpanBytes BytesOf(int16_t x1, int16_t x2) {
   SpanBytes b;
   const uint16_t first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
   uint8_t left = static_cast<uint8_t>(0xFF >> (x1 & 7));
   uint8_t right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
-  b.left = static_cast<uint16_t>(row_offset + first);
-  if (first == last) {
-    left &= right;
-    right = 0;
-    if (left == 0xFF) left = 0, b.whole = 1;
-  } else {
-    b.whole = static_cast<uint16_t>(last - first - 1);
-    if (left == 0xFF) left = 0, ++b.whole;
-    if (right == 0xFF) right = 0, ++b.whole;
-  }
-  b.left_mask = left, b.right_mask = right;
+  if (first == last) left &= right, right = 0;
+  b.left_at = first;
+  b.whole_at = left == 0xFF ? first : static_cast<uint16_t>(first + 1);
+  b.right_at = last;
+  const uint16_t past = right == 0xFF || (first == last && left == 0xFF) ? last + 1 : last;
+  b.whole = static_cast<uint16_t>(past > b.whole_at ? past - b.whole_at : 0);
+  b.left_mask = left == 0xFF ? 0 : left;
+  b.right_mask = right == 0xFF ? 0 : right;
   return b;
 }
 
-// The span's bytes through ES, loaded once (SI: the segment): `partial` runs
-// for each end byte with DI at it and AL its mask (BL left, BH right), then
-// the whole bytes (CX of them) are stored four at a time. ES is given back:
-// the compiler's code assumes ES = DS.
-#define VOLGAUGE_SPAN_ENDS(partial)                                             \
-  "pushw %%es\n\tmovw %%si, %%es\n\t"                                           \
-  "movb %%bl, %%al\n\ttestb %%al, %%al\n\tjz 1f\n\t" partial "incl %%edi\n"    \
-  "1:\tmovb %%bh, %%al\n\ttestb %%al, %%al\n\tjz 2f\n\tpushl %%edi\n\t"        \
-  "addl %%ecx, %%edi\n\t" partial "popl %%edi\n"                                \
-  "2:\t"
+// Where a call's rows lie in one bank of the adapter's memory: `rows` rows
+// from `offset` on, `stride` bytes apart.
+struct Column {
+  uint16_t segment, offset, stride, rows;
+};
 
-// One bit a pixel: the ends merged into what is there, whole bytes stored.
-void WriteMonoSpan(uint16_t segment, uint16_t row_offset, int16_t x1, int16_t x2, bool on) {
-  const SpanBytes b = BytesOf(row_offset, x1, x2);
-  uint32_t di = b.left, cx = b.whole;
-  const uint32_t masks = static_cast<uint32_t>(b.right_mask << 8 | b.left_mask);
+// One byte of each row merged: OR with AL = `mask` (on), AND with its
+// complement (off). On EGA/VGA the read loads the latches, so that the bits
+// outside the bit mask stay, and set/reset gives the written bits.
+// ES is loaded once and given back: the compiler's code assumes ES = DS.
+void MergeColumn(const Column& c, uint16_t at, uint8_t mask, bool on) {
+  uint32_t di = static_cast<uint16_t>(c.offset + at), cx = c.rows;
+  const uint32_t stride = c.stride;
   if (on) {
-    asm volatile(VOLGAUGE_SPAN_ENDS("orb %%al, %%es:(%%edi)\n\t")
-                 "orl $-1, %%eax\n\tmovl %%ecx, %%edx\n\tshrl $2, %%ecx\n\trep stosl\n\t"
-                 "movl %%edx, %%ecx\n\tandl $3, %%ecx\n\trep stosb\n\tpopw %%es"
+    asm volatile("pushw %%es\n\tmovw %%si, %%es\n"
+                 "1:\torb %%al, %%es:(%%di)\n\taddw %%dx, %%di\n\tloop 1b\n\tpopw %%es"
                  : "+D"(di), "+c"(cx)
-                 : "S"(static_cast<uint32_t>(segment)), "b"(masks)
-                 : "eax", "edx", "memory", "cc");
+                 : "S"(static_cast<uint32_t>(c.segment)), "a"(static_cast<uint32_t>(mask)),
+                   "d"(stride)
+                 : "memory", "cc");
   } else {
-    asm volatile(VOLGAUGE_SPAN_ENDS("notb %%al\n\tandb %%al, %%es:(%%edi)\n\t")
-                 "xorl %%eax, %%eax\n\tmovl %%ecx, %%edx\n\tshrl $2, %%ecx\n\trep stosl\n\t"
-                 "movl %%edx, %%ecx\n\tandl $3, %%ecx\n\trep stosb\n\tpopw %%es"
+    asm volatile("pushw %%es\n\tmovw %%si, %%es\n"
+                 "1:\tandb %%al, %%es:(%%di)\n\taddw %%dx, %%di\n\tloop 1b\n\tpopw %%es"
                  : "+D"(di), "+c"(cx)
-                 : "S"(static_cast<uint32_t>(segment)), "b"(masks)
-                 : "eax", "edx", "memory", "cc");
+                 : "S"(static_cast<uint32_t>(c.segment)),
+                   "a"(static_cast<uint32_t>(static_cast<uint8_t>(~mask))), "d"(stride)
+                 : "memory", "cc");
   }
 }
 
-// Planar: every plane from set/reset. The bit mask is set once for each end
-// byte, whose read-modify-write loads the latches so that its other pixels
-// stay, and once to 0FFh for the whole bytes, stored without a read (what is
-// stored does not matter: set/reset gives every plane's bits).
-void WritePlanarSpan(uint16_t row_offset, int16_t x1, int16_t x2, uint8_t colour) {
-  const SpanBytes b = BytesOf(row_offset, x1, x2);
-  GraphicsControllerSet(0, colour);
-  GraphicsControllerSet(1, 0x0F);
-  uint32_t di = b.left, cx = b.whole;
-  const uint32_t masks = static_cast<uint32_t>(b.right_mask << 8 | b.left_mask);
-  asm volatile(VOLGAUGE_SPAN_ENDS("movb %%al, %%ah\n\tmovb $8, %%al\n\toutw %%ax, %%dx\n\t"
-                                  "orb %%al, %%es:(%%edi)\n\t")
-               "movw $0xFF08, %%ax\n\toutw %%ax, %%dx\n\tmovl %%ecx, %%eax\n\t"
-               "shrl $2, %%ecx\n\trep stosl\n\tmovl %%eax, %%ecx\n\tandl $3, %%ecx\n\t"
-               "rep stosb\n\tpopw %%es"
-               : "+D"(di), "+c"(cx)
-               : "S"(static_cast<uint32_t>(PlanarMemory)), "b"(masks),
-                 "d"(static_cast<uint32_t>(GraphicsController))
-               : "eax", "memory", "cc");
-  GraphicsControllerSet(1, 0);
+// `count` whole bytes of each row set to `value`, four at a time by a string
+// store; ES loaded once for all the rows (c.rows > 0).
+void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
+  uint32_t di = static_cast<uint16_t>(c.offset + at), rows = c.rows, segment = c.segment;
+  const uint16_t stride = c.stride;
+  asm volatile("movw %%si, %%cx\n\tmovw %[stride], %%si\n\tpushw %%es\n\tmovw %%cx, %%es\n"
+               "1:\tpushw %%di\n\tmovw %%bx, %%cx\n\tshrw $2, %%cx\n\trep stosl\n\t"
+               "movw %%bx, %%cx\n\tandw $3, %%cx\n\trep stosb\n\tpopw %%di\n\t"
+               "addw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\tpopw %%es"
+               : "+D"(di), "+d"(rows), "+S"(segment)
+               : "a"(value * 0x01010101u), "b"(static_cast<uint32_t>(count)), [stride] "m"(stride)
+               : "ecx", "memory", "cc");
 }
-#undef VOLGAUGE_SPAN_ENDS
+
+// Rows top..bottom of pixels x1..x2 in a layout of `banks` banks 2000h apart
+// (row y in bank y mod banks), `stride` bytes a row in each. One bit a pixel
+// (`planar` false): the ends merged, the whole bytes stored, `on` or off.
+// EGA/VGA (`planar`): every plane from set/reset, the bit mask set once for
+// each end's column and once to 0FFh for the whole bytes, which are stored
+// without a read (what is stored does not matter then).
+void WriteRowsIn(uint16_t segment, uint8_t banks, uint16_t stride, bool planar, int16_t top,
+                 int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  const SpanBytes b = BytesOf(x1, x2);
+  const bool on = planar || colour != 0;
+  if (planar) {
+    GraphicsControllerSet(0, colour);
+    GraphicsControllerSet(1, 0x0F);
+  }
+  for (uint8_t bank = 0; bank < banks; ++bank) {
+    int16_t y = top;
+    while (y <= bottom && y % banks != bank) ++y;
+    if (y > bottom) continue;
+    const Column c{segment,
+                   static_cast<uint16_t>(y / banks * stride + bank * 0x2000), stride,
+                   static_cast<uint16_t>((bottom - y) / banks + 1)};
+    if (b.left_mask != 0) {
+      if (planar) GraphicsControllerSet(8, b.left_mask);
+      MergeColumn(c, b.left_at, b.left_mask, on);
+    }
+    if (b.right_mask != 0) {
+      if (planar) GraphicsControllerSet(8, b.right_mask);
+      MergeColumn(c, b.right_at, b.right_mask, on);
+    }
+    if (planar) GraphicsControllerSet(8, 0xFF);
+    if (b.whole != 0) FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
+  }
+  if (planar) GraphicsControllerSet(1, 0);
+}
 
 void ProgramHercules(const uint8_t (&crtc)[12]) {
   for (uint8_t i = 0; i < 12; ++i) OutWord(0x3B4, static_cast<uint16_t>(crtc[i] << 8 | i));
@@ -183,7 +204,7 @@ bool EnterHercules() {
   OutByte(0x3BF, 0x01);
   OutByte(0x3B8, 0x02);  // graphics, video off while the CRTC changes
   ProgramHercules(HercGraphicsCrtc);
-  for (uint16_t offset = 0; offset < 0x8000; offset += 2) PokeWord(HercMemory, offset, 0);
+  FillColumn(Column{HercMemory, 0, 0, 1}, 0, 0x8000, 0);  // all four banks
   OutByte(0x3B8, 0x0A);
   return true;
 }
@@ -266,34 +287,35 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   return true;
 }
 
-void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  const auto row = static_cast<uint16_t>(y);
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
   switch (video.layout) {
     case VideoLayout::Cga640x200:
-      WriteMonoSpan(CgaMemory, static_cast<uint16_t>((row >> 1) * 80 + (row & 1) * 0x2000), x1,
-                    x2, colour != 0);
+      WriteRowsIn(CgaMemory, 2, 80, false, top, bottom, x1, x2, colour);
       break;
     case VideoLayout::Mcga640x480:
-      WriteMonoSpan(PlanarMemory, static_cast<uint16_t>(row * 80), x1, x2, colour != 0);
+      WriteRowsIn(PlanarMemory, 1, 80, false, top, bottom, x1, x2, colour);
       break;
     case VideoLayout::Herc720x348:
-      WriteMonoSpan(HercMemory, static_cast<uint16_t>((row >> 2) * 90 + (row & 3) * 0x2000), x1,
-                    x2, colour != 0);
+      WriteRowsIn(HercMemory, 4, 90, false, top, bottom, x1, x2, colour);
       break;
     case VideoLayout::EgaMono640x350:
       // Mode 0Fh keeps its two bits in planes 0 and 2 (or in odd/even pairs on a
       // 64 KB card): each colour bit goes to both planes of its pair.
-      WritePlanarSpan(static_cast<uint16_t>(row * 80), x1, x2,
-                      static_cast<uint8_t>(((colour & 1) ? 0x3 : 0) | ((colour & 2) ? 0xC : 0)));
+      WriteRowsIn(PlanarMemory, 1, 80, true, top, bottom, x1, x2,
+                  static_cast<uint8_t>(((colour & 1) ? 0x3 : 0) | ((colour & 2) ? 0xC : 0)));
       break;
     case VideoLayout::Ega640x200:
     case VideoLayout::Ega640x350:
     case VideoLayout::Vga640x480:
-      WritePlanarSpan(static_cast<uint16_t>(row * 80), x1, x2, colour);
+      WriteRowsIn(PlanarMemory, 1, 80, true, top, bottom, x1, x2, colour);
       break;
     default:
       break;
   }
+}
+
+void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+  MachineWriteRows(y, y, x1, x2, colour);
 }
 
 void MachineLeaveGraphics() {

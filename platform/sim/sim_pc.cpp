@@ -141,6 +141,10 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
               colour);
 }
 
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  WriteRowsBySpans(top, bottom, x1, x2, colour);
+}
+
 void MachineLeaveGraphics() {
   The().record.last_graphics = The().screen;
   The().record.graphics_left = true;
