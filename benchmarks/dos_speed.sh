@@ -5,6 +5,7 @@
 # BUILD_DIR holds VOLGAUGE.COM, PROBE.COM, volgauge-sim, dos_check_tool and
 # frame_probe (a plain `scripts/build.sh build`). RUNS (default 3) runs of each
 # adapter at each cycles setting (default 20000 3000 1000); medians.
+# ADAPTERS="vgaonly ega" times only those DOSBox machines (of vgaonly ega cga hercules).
 #
 # DOSBox with `cycles=fixed N` runs N instructions a millisecond, so at fixed
 # cycles a time is an instruction count, whatever else the machine does (as
@@ -88,6 +89,7 @@ printf '| adapter | cycles | start | model | start / at 20000 | fill | model | f
 printf '|---|---|---|---|---|---|---|---|---|\n'
 for pair in vgaonly:vga:640 ega:ega:640 cga:cga:640 hercules:herc:720; do
   IFS=: read -r machine adapter width <<< "$pair"
+  [[ " ${ADAPTERS:-vgaonly ega cga hercules} " == *" $machine "* ]] || continue
   "$sim" --adapter "$adapter" "${sim_pc[@]}" --keys "z Esc" --screens "$work/sim-$machine" \
     --timeline "$work/$machine.timeline" -- C > /dev/null 2>&1
   read -r model_start model_fill < <(model "$work/$machine.timeline" "$width")

@@ -39,10 +39,19 @@ constexpr uint8_t HercGraphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
 constexpr uint8_t HercTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
                                       0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 
+// Where the active mode's rows lie: row y in bank y mod `banks` (banks 2000h
+// apart), `stride` bytes a row in each. EGA/VGA (`planar`) keep set/reset on
+// for every plane while in graphics, and what the graphics controller holds
+// is remembered, so that a span writes a register only when it changes.
 struct VideoState {
   bool active = false;
   VideoLayout layout = VideoLayout::Vga640x480;
   uint8_t mode_before = 3;
+  uint16_t segment = 0xA000;
+  uint8_t bank_shift = 0;  // banks = 1 << bank_shift
+  uint8_t stride = 80;
+  bool planar = false;
+  uint8_t set_reset = 0, bit_mask = 0xFF;
 };
 VideoState video;
 
@@ -161,39 +170,63 @@ void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
                : "ecx", "memory", "cc");
 }
 
-// Rows top..bottom of pixels x1..x2 in a layout of `banks` banks 2000h apart
-// (row y in bank y mod banks), `stride` bytes a row in each. One bit a pixel
-// (`planar` false): the ends merged, the whole bytes stored, `on` or off.
-// EGA/VGA (`planar`): every plane from set/reset, the bit mask set once for
-// each end's column and once to 0FFh for the whole bytes, which are stored
-// without a read (what is stored does not matter then).
-void WriteRowsIn(uint16_t segment, uint8_t banks, uint16_t stride, bool planar, int16_t top,
-                 int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+void PlanarColour(uint8_t colour) {
+  if (colour == video.set_reset) return;
+  GraphicsControllerSet(0, colour);
+  video.set_reset = colour;
+}
+
+void PlanarMask(uint8_t mask) {
+  if (mask == video.bit_mask) return;
+  GraphicsControllerSet(8, mask);
+  video.bit_mask = mask;
+}
+
+uint16_t RowOffset(int16_t y) {
+  const uint8_t bank = static_cast<uint8_t>(y & ((1 << video.bank_shift) - 1));
+  return static_cast<uint16_t>((y >> video.bank_shift) * video.stride + bank * 0x2000);
+}
+
+// The colour as the active mode's memory takes it: the set/reset planes, or
+// on and off for one bit a pixel.
+uint8_t MemoryColour(uint8_t colour) {
+  // Mode 0Fh keeps its two bits in planes 0 and 2 (or in odd/even pairs on a
+  // 64 KB card): each colour bit goes to both planes of its pair.
+  if (video.layout == VideoLayout::EgaMono640x350)
+    return static_cast<uint8_t>(((colour & 1) ? 0x3 : 0) | ((colour & 2) ? 0xC : 0));
+  return video.planar ? colour : colour != 0;
+}
+
+// Rows top..bottom of pixels x1..x2 of the active mode, bank by bank. One bit
+// a pixel: the ends merged, the whole bytes stored, on or off. EGA/VGA: every
+// plane from set/reset, the bit mask set once for each end's column and once
+// to 0FFh for the whole bytes, which are stored without a read (what is stored
+// does not matter then).
+void WriteRowsIn(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
   const SpanBytes b = BytesOf(x1, x2);
+  const bool planar = video.planar;
   const bool on = planar || colour != 0;
-  if (planar) {
-    GraphicsControllerSet(0, colour);
-    GraphicsControllerSet(1, 0x0F);
-  }
+  if (planar) PlanarColour(colour);
+  const uint8_t banks = static_cast<uint8_t>(1 << video.bank_shift);
   for (uint8_t bank = 0; bank < banks; ++bank) {
     int16_t y = top;
-    while (y <= bottom && y % banks != bank) ++y;
+    while (y <= bottom && (y & (banks - 1)) != bank) ++y;
     if (y > bottom) continue;
-    const Column c{segment,
-                   static_cast<uint16_t>(y / banks * stride + bank * 0x2000), stride,
-                   static_cast<uint16_t>((bottom - y) / banks + 1)};
+    const Column c{video.segment, RowOffset(y), video.stride,
+                   static_cast<uint16_t>(((bottom - y) >> video.bank_shift) + 1)};
     if (b.left_mask != 0) {
-      if (planar) GraphicsControllerSet(8, b.left_mask);
+      if (planar) PlanarMask(b.left_mask);
       MergeColumn(c, b.left_at, b.left_mask, on);
     }
     if (b.right_mask != 0) {
-      if (planar) GraphicsControllerSet(8, b.right_mask);
+      if (planar) PlanarMask(b.right_mask);
       MergeColumn(c, b.right_at, b.right_mask, on);
     }
-    if (planar) GraphicsControllerSet(8, 0xFF);
-    if (b.whole != 0) FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
+    if (b.whole != 0) {
+      if (planar) PlanarMask(0xFF);
+      FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
+    }
   }
-  if (planar) GraphicsControllerSet(1, 0);
 }
 
 void ProgramHercules(const uint8_t (&crtc)[12]) {
@@ -284,43 +317,55 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   video.active = true;
   video.layout = mode.layout;
   video.mode_before = mode_before;
-  return true;
-}
-
-void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
-  switch (video.layout) {
+  video.segment = PlanarMemory, video.bank_shift = 0, video.stride = 80, video.planar = false;
+  switch (mode.layout) {
     case VideoLayout::Cga640x200:
-      WriteRowsIn(CgaMemory, 2, 80, false, top, bottom, x1, x2, colour);
-      break;
-    case VideoLayout::Mcga640x480:
-      WriteRowsIn(PlanarMemory, 1, 80, false, top, bottom, x1, x2, colour);
+      video.segment = CgaMemory, video.bank_shift = 1;
       break;
     case VideoLayout::Herc720x348:
-      WriteRowsIn(HercMemory, 4, 90, false, top, bottom, x1, x2, colour);
+      video.segment = HercMemory, video.bank_shift = 2, video.stride = 90;
       break;
     case VideoLayout::EgaMono640x350:
-      // Mode 0Fh keeps its two bits in planes 0 and 2 (or in odd/even pairs on a
-      // 64 KB card): each colour bit goes to both planes of its pair.
-      WriteRowsIn(PlanarMemory, 1, 80, true, top, bottom, x1, x2,
-                  static_cast<uint8_t>(((colour & 1) ? 0x3 : 0) | ((colour & 2) ? 0xC : 0)));
-      break;
     case VideoLayout::Ega640x200:
     case VideoLayout::Ega640x350:
     case VideoLayout::Vga640x480:
-      WriteRowsIn(PlanarMemory, 1, 80, true, top, bottom, x1, x2, colour);
+      video.planar = true;
+      video.set_reset = 0, video.bit_mask = 0xFF;
+      GraphicsControllerSet(0, 0);
+      GraphicsControllerSet(1, 0x0F);
+      GraphicsControllerSet(8, 0xFF);
       break;
     default:
       break;
   }
+  return true;
+}
+
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  if (video.active) WriteRowsIn(top, bottom, x1, x2, MemoryColour(colour));
 }
 
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  MachineWriteRows(y, y, x1, x2, colour);
+  if (!video.active) return;
+  colour = MemoryColour(colour);
+  if (((x1 ^ x2) >> 3) != 0) {
+    WriteRowsIn(y, y, x1, x2, colour);
+    return;
+  }
+  // Within one byte, as most of a text's strokes are: that byte alone.
+  const auto mask = static_cast<uint8_t>((0xFF >> (x1 & 7)) & (0xFF << (7 - (x2 & 7))));
+  const Column c{video.segment, RowOffset(y), 0, 1};
+  if (video.planar) {
+    PlanarColour(colour);
+    PlanarMask(mask);
+  }
+  MergeColumn(c, static_cast<uint16_t>(x1 >> 3), mask, video.planar || colour != 0);
 }
 
 void MachineLeaveGraphics() {
   if (!video.active) return;
   video.active = false;
+  if (video.planar) GraphicsControllerSet(1, 0);  // as the BIOS and other programs expect it
   if (video.layout == VideoLayout::Herc720x348) LeaveHercules();
   SetBiosMode(video.mode_before);
 }
