@@ -132,11 +132,13 @@ struct Column {
   uint16_t segment, offset, stride, rows;
 };
 
+// (This and the small helpers below are inlined: they run for every row of
+// a text's strokes.)
 // One byte of each row merged: OR with AL = `mask` (on), AND with its
 // complement (off). On EGA/VGA the read loads the latches, so that the bits
 // outside the bit mask stay, and set/reset gives the written bits.
 // ES is loaded once and given back: the compiler's code assumes ES = DS.
-void MergeColumn(const Column& c, uint16_t at, uint8_t mask, bool on) {
+[[gnu::always_inline]] inline void MergeColumn(const Column& c, uint16_t at, uint8_t mask, bool on) {
   uint32_t di = static_cast<uint16_t>(c.offset + at), cx = c.rows;
   const uint32_t stride = c.stride;
   if (on) {
@@ -170,26 +172,26 @@ void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
                : "ecx", "memory", "cc");
 }
 
-void PlanarColour(uint8_t colour) {
+[[gnu::always_inline]] inline void PlanarColour(uint8_t colour) {
   if (colour == video.set_reset) return;
   GraphicsControllerSet(0, colour);
   video.set_reset = colour;
 }
 
-void PlanarMask(uint8_t mask) {
+[[gnu::always_inline]] inline void PlanarMask(uint8_t mask) {
   if (mask == video.bit_mask) return;
   GraphicsControllerSet(8, mask);
   video.bit_mask = mask;
 }
 
-uint16_t RowOffset(int16_t y) {
+[[gnu::always_inline]] inline uint16_t RowOffset(int16_t y) {
   const uint8_t bank = static_cast<uint8_t>(y & ((1 << video.bank_shift) - 1));
   return static_cast<uint16_t>((y >> video.bank_shift) * video.stride + bank * 0x2000);
 }
 
 // The colour as the active mode's memory takes it: the set/reset planes, or
 // on and off for one bit a pixel.
-uint8_t MemoryColour(uint8_t colour) {
+[[gnu::always_inline]] inline uint8_t MemoryColour(uint8_t colour) {
   // Mode 0Fh keeps its two bits in planes 0 and 2 (or in odd/even pairs on a
   // 64 KB card): each colour bit goes to both planes of its pair.
   if (video.layout == VideoLayout::EgaMono640x350)
