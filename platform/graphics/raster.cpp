@@ -61,29 +61,11 @@ void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) 
     WriteRows(y1, y2, column, column, colour);
     return;
   }
-  // Bresenham over every octant; pixels of one row are handed on as one span.
+  // Pixels of one row are handed on as one span.
   const GraphicsState& g = Graphics();
   if (!g.active) return;
-  const int32_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
-  const int32_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
-  const int32_t step_x = x2 > x1 ? 1 : -1;
-  const int32_t step_y = y2 > y1 ? 1 : -1;
-  int32_t error = dx - dy;
-  int32_t x = x1, y = y1;
-  int32_t run_start = x;
-  for (;;) {
-    if (x == x2 && y == y2) break;
-    const int32_t twice = 2 * error;
-    int32_t next_x = x, next_y = y;
-    if (twice > -dy) error -= dy, next_x += step_x;
-    if (twice < dx) error += dx, next_y += step_y;
-    if (next_y != y) {
-      LineRun(g, y, run_start, x, colour);
-      run_start = next_x;
-    }
-    x = next_x, y = next_y;
-  }
-  LineRun(g, y, run_start, x, colour);
+  ForEachLineRun(x1, y1, x2, y2,
+                 [&](int32_t y, int32_t xa, int32_t xb) { LineRun(g, y, xa, xb, colour); });
 }
 
 namespace {

@@ -364,6 +364,43 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   MergeColumn(c, static_cast<uint16_t>(x1 >> 3), mask, video.planar || colour != 0);
 }
 
+bool MachineTakesRowBits() { return true; }
+
+// Byte by byte: on EGA/VGA each byte's bits are its bit mask, its read loads
+// the latches; one bit a pixel merges them. ES loaded once for the row.
+void MachineWriteRowBits(int16_t y, int16_t x, const uint8_t* bits, uint16_t count, uint8_t colour) {
+  if (!video.active || count == 0) return;
+  colour = MemoryColour(colour);
+  uint32_t di = static_cast<uint16_t>(RowOffset(y) + (x >> 3)), cx = count;
+  uint32_t si = Near(bits);
+  const uint32_t segment = video.segment;
+  if (video.planar) {
+    PlanarColour(colour);
+    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
+                 "1:\tlodsb\n\ttestb %%al, %%al\n\tjz 2f\n\tmovb %%al, %%ah\n\tmovb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\torb %%al, %%es:(%%di)\n"
+                 "2:\tincw %%di\n\tloop 1b\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx), "+S"(si)
+                 : "b"(segment), "d"(static_cast<uint32_t>(GraphicsController))
+                 : "eax", "memory", "cc");
+    video.bit_mask = 0;  // whatever the last byte left: unknown
+    PlanarMask(0xFF);
+  } else if (colour != 0) {
+    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
+                 "1:\tlodsb\n\torb %%al, %%es:(%%di)\n\tincw %%di\n\tloop 1b\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx), "+S"(si)
+                 : "b"(segment)
+                 : "eax", "memory", "cc");
+  } else {
+    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
+                 "1:\tlodsb\n\tnotb %%al\n\tandb %%al, %%es:(%%di)\n\tincw %%di\n\tloop 1b\n\t"
+                 "popw %%es"
+                 : "+D"(di), "+c"(cx), "+S"(si)
+                 : "b"(segment)
+                 : "eax", "memory", "cc");
+  }
+}
+
 void MachineLeaveGraphics() {
   if (!video.active) return;
   video.active = false;
