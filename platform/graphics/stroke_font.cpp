@@ -48,6 +48,8 @@ struct GlyphCell {
   uint8_t state = 0;  // 0 not drawn yet, 1 drawn, 2 drawn stroke by stroke
   int8_t left = 0, top = 0;  // of the cell's first pixel, from the pen and the text's top
   uint8_t rows = 0;
+  bool narrow = false;  // its pixels within its first byte
+  int16_t advance = 0;
   uint8_t bits[CellRows][CellBytes] = {};
 };
 constexpr int TextRows = 32, TextBytes = 92;  // wider than any mode
@@ -91,6 +93,8 @@ GlyphCell& CellOf(uint8_t code, const uint8_t* glyph, int32_t cap_top, uint16_t 
       min_y < -128 || max_x > 127 || max_y > 127)
     return cell;
   cell.left = static_cast<int8_t>(min_x), cell.top = static_cast<int8_t>(min_y);
+  cell.narrow = max_x - min_x < 8;
+  cell.advance = static_cast<int16_t>(Scale(glyph[0], size));
   cell.rows = static_cast<uint8_t>(first ? 0 : max_y - min_y + 1);
   int32_t pen_x = 0, pen_y = 0;
   ForEachPoint(glyph, cap_top, size, [&](bool draw, int32_t x, int32_t y) {
@@ -122,8 +126,9 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
   bool any = false;
   for (uint8_t i = 0; i < text.length; ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
-    const uint8_t* glyph = GlyphOf(g.font, code);
-    const GlyphCell& cell = CellOf(code, glyph, cap_top, g.char_size);
+    const GlyphCell& cell = code < CellCodes && cache.cells[code].state == 1
+                                ? cache.cells[code]
+                                : CellOf(code, GlyphOf(g.font, code), cap_top, g.char_size);
     if (cell.state != 1) return false;
     if (cell.rows != 0) {
       const int32_t cell_left = pen + cell.left, cell_top = y + cell.top;
@@ -133,7 +138,7 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
       if (!any || cell_left + 8 * CellBytes - 1 > right) right = cell_left + 8 * CellBytes - 1;
       any = true;
     }
-    pen += Scale(glyph[0], g.char_size);
+    pen += cell.advance;
   }
   if (!any) return true;  // blanks only
   const int32_t base = left >= 0 ? left & ~7 : -((-left + 7) & ~7);  // a byte's edge
@@ -142,18 +147,30 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
   if (bottom - top + 1 > TextRows || bytes + 1 > TextBytes) return false;
   pen = x;
   for (uint8_t i = 0; i < text.length; ++i) {
-    const auto code = static_cast<uint8_t>(text[i]);
-    const uint8_t* glyph = GlyphOf(g.font, code);
-    const GlyphCell& cell = cache.cells[code];
-    const int32_t at = pen + cell.left - base, shift = at & 7;
-    for (int r = 0; r < cell.rows; ++r) {
-      uint8_t* row = cache.rows[y + cell.top - top + r] + (at >> 3);
-      const uint32_t wide = (uint32_t{cell.bits[r][0]} << 16 | uint32_t{cell.bits[r][1]} << 8) >> shift;
-      row[0] |= static_cast<uint8_t>(wide >> 16);
-      row[1] |= static_cast<uint8_t>(wide >> 8);
-      row[2] |= static_cast<uint8_t>(wide);
+    const GlyphCell& cell = cache.cells[static_cast<uint8_t>(text[i])];
+    if (cell.rows == 0) {
+      pen += cell.advance;
+      continue;
     }
-    pen += Scale(glyph[0], g.char_size);
+    const int32_t at = pen + cell.left - base;
+    const uint8_t shift = static_cast<uint8_t>(at & 7);
+    uint8_t* row = cache.rows[y + cell.top - top] + (at >> 3);
+    const uint8_t* bits = cell.bits[0];
+    if (cell.narrow) {
+      for (uint8_t r = 0; r < cell.rows; ++r, row += TextBytes, bits += CellBytes) {
+        const auto wide = static_cast<uint16_t>(bits[0] << 8 >> shift);
+        row[0] |= static_cast<uint8_t>(wide >> 8);
+        row[1] |= static_cast<uint8_t>(wide);
+      }
+    } else {
+      for (uint8_t r = 0; r < cell.rows; ++r, row += TextBytes, bits += CellBytes) {
+        const uint32_t wide = (uint32_t{bits[0]} << 16 | uint32_t{bits[1]} << 8) >> shift;
+        row[0] |= static_cast<uint8_t>(wide >> 16);
+        row[1] |= static_cast<uint8_t>(wide >> 8);
+        row[2] |= static_cast<uint8_t>(wide);
+      }
+    }
+    pen += cell.advance;
   }
   // Row by row, the bytes on the screen only, the pixels past its edges dropped;
   // each row is cleared for the next text as it goes.
