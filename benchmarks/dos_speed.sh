@@ -84,7 +84,7 @@ model() {
 
 median() { sort -n | awk '{v[NR] = $1} END {if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
 
-echo "DOSBox $(dosbox --version 2>/dev/null | grep -o '[0-9][0-9.-]*' | head -1), $runs run(s) each, medians; VOLGAUGE.COM $(stat -c %s "$com") bytes"
+echo "DOSBox $(dosbox --version 2>/dev/null | grep -o '[0-9][0-9.-]*' | head -1), $runs run(s) each, medians; VOLGAUGE.COM $(stat -L -c %s "$com") bytes"
 printf '| adapter | cycles | start | model | start / at 20000 | fill | model | fill / model | load |\n'
 printf '|---|---|---|---|---|---|---|---|---|\n'
 for pair in vgaonly:vga:640 ega:ega:640 cga:cga:640 hercules:herc:720; do
