@@ -47,6 +47,22 @@ bool MachineEnterGraphics(const VideoMode& mode);
 // Writes pixels x1..x2 (x1 <= x2, already clipped) of row y; the colour is
 // already reduced to the mode's range.
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour);
+// The same pixels x1..x2 of every row top..bottom (top <= bottom, already
+// clipped): a bar, a vertical line. A machine that has no faster way writes
+// them with WriteRowsBySpans.
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour);
+inline void WriteRowsBySpans(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  for (int16_t y = top; y <= bottom; ++y) MachineWriteSpan(y, x1, x2, colour);
+}
+// Whether text may come as MachineWriteRowBits: true where a text's pixels
+// cost what the memory bytes they fall in cost (the PC). The desktops say
+// false and get a text's strokes as spans, which their pacing charges as the
+// PC's driver writes them.
+bool MachineTakesRowBits();
+// Pixels of row y from x on (x a multiple of 8, all of them on the screen)
+// whose bit is set in bits[0..count-1], the most significant bit of bits[0]
+// at x; the colour is already reduced to the mode's range.
+void MachineWriteRowBits(int16_t y, int16_t x, const uint8_t* bits, uint16_t count, uint8_t colour);
 // Back to the video mode that was current before MachineEnterGraphics.
 void MachineLeaveGraphics();
 

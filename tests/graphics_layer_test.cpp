@@ -177,6 +177,46 @@ TEST(GraphicsLayer, DrawingIsClippedToTheScreen) {
   EXPECT_EQ(lit, 640 * 6 + 640 + (200 - 7) + 11 * 11);
 }
 
+// VOLGAUGE.COM draws text from cells of bits, the others stroke by stroke:
+// the same pixels, texts across every edge of the screen and wholly off it
+// included, on a screen whose width is not a whole number of cells (720).
+TEST(GraphicsLayer, TextAsRowBitsIsTheStrokesPixelForPixel) {
+  for (const char* adapter : {"vga", "herc", "cga"}) {
+    const auto draw = [] {
+      RegisterBGIdriver(BuiltInImageData(BuiltInImage::EgaVgaDriver));
+      RegisterBGIdriver(BuiltInImageData(BuiltInImage::HercDriver));
+      RegisterBGIdriver(BuiltInImageData(BuiltInImage::CgaDriver));
+      RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFont));
+      int16_t driver = Detect, mode = 0;
+      InitGraph(driver, mode, Str(""));
+      SetTextStyle(SmallFont, HorizDir, 4);
+      const int16_t right = GetMaxX(), bottom = GetMaxY();
+      const struct {
+        int16_t x, y;
+        const char* text;
+      } texts[] = {{10, 10, "VOLGAUGE.DOC not found on PATH."}, {-3, 40, "Wg@#1,234"},
+                   {-700, 60, "far left"}, {static_cast<int16_t>(right - 20), 80, "edge Mg"},
+                   {static_cast<int16_t>(right + 1), 90, "past it"}, {30, -4, "top Qg"},
+                   {60, static_cast<int16_t>(bottom - 3), "bottom gj"}, {5, 120, "\x7F\xC8 ~"},
+                   {7, 140, "   "}};
+      for (const auto& t : texts) {
+        SetColor(GetMaxColor());
+        OutTextXY(t.x, t.y, Str(t.text));
+        SetColor(0);
+        OutTextXY(static_cast<int16_t>(t.x + 1), static_cast<int16_t>(t.y + 1), Str(t.text));
+      }
+    };
+    const std::string arguments = std::string("--adapter ") + adapter;
+    const auto strokes = test::RunRoutine(arguments, draw);
+    const auto bits = test::RunRoutineWithRowBits(arguments, draw);
+    ASSERT_TRUE(strokes.last_graphics && bits.last_graphics) << adapter;
+    int lit = 0;
+    for (uint8_t p : strokes.last_graphics->pixels) lit += p != 0;
+    EXPECT_GT(lit, 500) << adapter;
+    EXPECT_TRUE(strokes.last_graphics->pixels == bits.last_graphics->pixels) << adapter;
+  }
+}
+
 TEST(GraphicsLayer, TextIsPlacedByItsTopLeftCorner) {
   const auto record = test::RunRoutine("", [] {
     EnterVgaWithSmallFont();

@@ -48,6 +48,13 @@ sim::SimRecord RunRoutine(const std::string& arguments, const std::function<void
   return sim::RunOnSim(Described(arguments), routine);
 }
 
+sim::SimRecord RunRoutineWithRowBits(const std::string& arguments,
+                                     const std::function<void()>& routine) {
+  sim::SimConfig config = Described(arguments);
+  config.text_as_row_bits = true;
+  return sim::RunOnSim(config, routine);
+}
+
 std::vector<std::string> DrawnTexts(const sim::SimRecord& record) {
   std::vector<std::string> texts;
   for (const auto& line : record.draws) {

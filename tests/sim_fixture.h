@@ -15,6 +15,9 @@ namespace test {
 sim::SimRecord Run(const std::string& arguments);
 // Runs one routine instead of the program on such a PC.
 sim::SimRecord RunRoutine(const std::string& arguments, const std::function<void()>& routine);
+// The same with text drawn as VOLGAUGE.COM draws it (as row bits).
+sim::SimRecord RunRoutineWithRowBits(const std::string& arguments,
+                                     const std::function<void()>& routine);
 
 // The texts drawn, in order, without position or colour.
 std::vector<std::string> DrawnTexts(const sim::SimRecord& record);

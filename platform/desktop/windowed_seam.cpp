@@ -10,6 +10,12 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   MachineScreen().WriteSpan(y, x1, x2, colour);
 }
 
+bool MachineTakesRowBits() { return false; }
+void MachineWriteRowBits(int16_t, int16_t, const uint8_t*, uint16_t, uint8_t) {}
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  WriteRowsBySpans(top, bottom, x1, x2, colour);
+}
+
 void MachineLeaveGraphics() { MachineScreen().LeaveGraphics(); }
 
 void MachineNoteDrawCall(const DrawCall& call) { MachineScreen().NoteDrawCall(call); }

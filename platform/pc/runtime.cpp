@@ -8,9 +8,21 @@
 
 namespace {
 
-// The shared shift-and-subtract division; the core never divides by zero, but
+// A divisor that fits 32 bits (a number's digits, the shares) takes two of the
+// 386's 32-bit divisions, high half first, its remainder carried into the low
+// half's: a fraction of the shift-and-subtract loop's 128 steps. Others take
+// the shared shift-and-subtract division; the core never divides by zero, but
 // a zero divisor still gets a defined answer here.
 uint64_t Divide(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
+  if (divisor != 0 && (divisor >> 32) == 0) {
+    const auto d = static_cast<uint32_t>(divisor);
+    const auto high = static_cast<uint32_t>(dividend >> 32);
+    uint32_t quotient_low = 0, rest = high % d;
+    asm("divl %[d]" : "=a"(quotient_low), "+d"(rest)
+        : "a"(static_cast<uint32_t>(dividend)), [d] "rm"(d) : "cc");
+    if (remainder != nullptr) *remainder = rest;
+    return uint64_t{high / d} << 32 | quotient_low;
+  }
   uint64_t rest = 0;
   bool capped = false;
   const uint64_t quotient = divisor == 0 ? 0 : DivideWide({0, dividend}, divisor, rest, capped);

@@ -39,10 +39,19 @@ constexpr uint8_t HercGraphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
 constexpr uint8_t HercTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
                                       0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 
+// Where the active mode's rows lie: row y in bank y mod `banks` (banks 2000h
+// apart), `stride` bytes a row in each. EGA/VGA (`planar`) keep set/reset on
+// for every plane while in graphics, and what the graphics controller holds
+// is remembered, so that a span writes a register only when it changes.
 struct VideoState {
   bool active = false;
   VideoLayout layout = VideoLayout::Vga640x480;
   uint8_t mode_before = 3;
+  uint16_t segment = 0xA000;
+  uint8_t bank_shift = 0;  // banks = 1 << bank_shift
+  uint8_t stride = 80;
+  bool planar = false;
+  uint8_t set_reset = 0, bit_mask = 0xFF;
 };
 VideoState video;
 
@@ -92,34 +101,150 @@ void GraphicsControllerSet(uint8_t index, uint8_t value) {
   OutWord(GraphicsController, static_cast<uint16_t>(value << 8 | index));
 }
 
-// One bit a pixel: set or clear bits x1..x2 of row `row_offset`.
-void WriteMonoSpan(uint16_t segment, uint16_t row_offset, int16_t x1, int16_t x2, bool on) {
-  for (int16_t x = x1; x <= x2;) {
-    const uint16_t offset = static_cast<uint16_t>(row_offset + (x >> 3));
-    const int16_t last = static_cast<int16_t>((x | 7) < x2 ? (x | 7) : x2);
-    const uint8_t mask =
-        static_cast<uint8_t>((0xFF >> (x & 7)) & (0xFF << (7 - (last & 7))));
-    const uint8_t old = mask == 0xFF ? 0 : PeekByte(segment, offset);
-    PokeByte(segment, offset, static_cast<uint8_t>(on ? (old | mask) : (old & ~mask)));
-    x = static_cast<int16_t>(last + 1);
+// Where a row's pixels x1..x2 fall, the same for every row of a call: a
+// partial byte at each end (mask 0 where that end falls on a byte's edge) and
+// the whole bytes between.
+struct SpanBytes {
+  uint16_t left_at = 0, whole_at = 0, right_at = 0;  // byte offsets within a row
+  uint16_t whole = 0;
+  uint8_t left_mask = 0, right_mask = 0;
+};
+
+SpanBytes BytesOf(int16_t x1, int16_t x2) {
+  SpanBytes b;
+  const uint16_t first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
+  uint8_t left = static_cast<uint8_t>(0xFF >> (x1 & 7));
+  uint8_t right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
+  if (first == last) left &= right, right = 0;
+  b.left_at = first;
+  b.whole_at = left == 0xFF ? first : static_cast<uint16_t>(first + 1);
+  b.right_at = last;
+  const uint16_t past = right == 0xFF || (first == last && left == 0xFF) ? last + 1 : last;
+  b.whole = static_cast<uint16_t>(past > b.whole_at ? past - b.whole_at : 0);
+  b.left_mask = left == 0xFF ? 0 : left;
+  b.right_mask = right == 0xFF ? 0 : right;
+  return b;
+}
+
+// Where a call's rows lie in one bank of the adapter's memory: `rows` rows
+// from `offset` on, `stride` bytes apart.
+struct Column {
+  uint16_t segment, offset, stride, rows;
+};
+
+// (This and the small helpers below are inlined: they run for every row of
+// a text's strokes.)
+// One byte of each row merged: OR with AL = `mask` (on), AND with its
+// complement (off). On EGA/VGA the read loads the latches, so that the bits
+// outside the bit mask stay, and set/reset gives the written bits.
+// ES is loaded once and given back: the compiler's code assumes ES = DS.
+[[gnu::always_inline]] inline void MergeColumn(const Column& c, uint16_t at, uint8_t mask, bool on) {
+  uint32_t di = static_cast<uint16_t>(c.offset + at), cx = c.rows;
+  const uint32_t stride = c.stride;
+  if (on) {
+    asm volatile("pushw %%es\n\tmovw %%si, %%es\n"
+                 "1:\torb %%al, %%es:(%%di)\n\taddw %%dx, %%di\n\tloop 1b\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "S"(static_cast<uint32_t>(c.segment)), "a"(static_cast<uint32_t>(mask)),
+                   "d"(stride)
+                 : "memory", "cc");
+  } else {
+    asm volatile("pushw %%es\n\tmovw %%si, %%es\n"
+                 "1:\tandb %%al, %%es:(%%di)\n\taddw %%dx, %%di\n\tloop 1b\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "S"(static_cast<uint32_t>(c.segment)),
+                   "a"(static_cast<uint32_t>(static_cast<uint8_t>(~mask))), "d"(stride)
+                 : "memory", "cc");
   }
 }
 
-void WritePlanarSpan(uint16_t row_offset, int16_t x1, int16_t x2, uint8_t colour) {
-  GraphicsControllerSet(0, colour);
-  GraphicsControllerSet(1, 0x0F);
-  for (int16_t x = x1; x <= x2;) {
-    const uint16_t offset = static_cast<uint16_t>(row_offset + (x >> 3));
-    const int16_t last = static_cast<int16_t>((x | 7) < x2 ? (x | 7) : x2);
-    const uint8_t mask =
-        static_cast<uint8_t>((0xFF >> (x & 7)) & (0xFF << (7 - (last & 7))));
-    GraphicsControllerSet(8, mask);
-    (void)PeekByte(PlanarMemory, offset);  // loads the latches: the unmasked bits stay
-    PokeByte(PlanarMemory, offset, 0xFF);
-    x = static_cast<int16_t>(last + 1);
+// `count` whole bytes of each row set to `value`: a string store of four
+// bytes at a time for each row, then one of the last 0 to 3 bytes; ES loaded
+// once for all the rows (c.rows > 0).
+void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
+  const uint32_t fill = value * 0x01010101u;
+  uint32_t seg = c.segment;
+  uint32_t di = static_cast<uint16_t>(c.offset + at), rows = c.rows;
+  const uint16_t dwords = count >> 2, tail = count & 3;
+  if (dwords != 0) {
+    asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
+                 "1:\tmovw %%bx, %%cx\n\trep stosl\n\taddw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\t"
+                 "popw %%es"
+                 : "+D"(di), "+d"(rows), "+c"(seg)
+                 : "a"(fill), "b"(static_cast<uint32_t>(dwords)),
+                   "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - 4 * dwords)))
+                 : "memory", "cc");
   }
-  GraphicsControllerSet(8, 0xFF);
-  GraphicsControllerSet(1, 0);
+  if (tail != 0) {
+    uint32_t tail_di = static_cast<uint16_t>(c.offset + at + 4 * dwords), tail_rows = c.rows;
+    uint32_t tail_segment = c.segment;
+    asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
+                 "1:\tmovw %%bx, %%cx\n\trep stosb\n\taddw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\t"
+                 "popw %%es"
+                 : "+D"(tail_di), "+d"(tail_rows), "+c"(tail_segment)
+                 : "a"(fill), "b"(static_cast<uint32_t>(tail)),
+                   "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - tail)))
+                 : "memory", "cc");
+  }
+}
+
+[[gnu::always_inline]] inline void PlanarColour(uint8_t colour) {
+  if (colour == video.set_reset) return;
+  GraphicsControllerSet(0, colour);
+  video.set_reset = colour;
+}
+
+[[gnu::always_inline]] inline void PlanarMask(uint8_t mask) {
+  if (mask == video.bit_mask) return;
+  GraphicsControllerSet(8, mask);
+  video.bit_mask = mask;
+}
+
+[[gnu::always_inline]] inline uint16_t RowOffset(int16_t y) {
+  const uint8_t bank = static_cast<uint8_t>(y & ((1 << video.bank_shift) - 1));
+  return static_cast<uint16_t>((y >> video.bank_shift) * video.stride + bank * 0x2000);
+}
+
+// The colour as the active mode's memory takes it: the set/reset planes, or
+// on and off for one bit a pixel.
+[[gnu::always_inline]] inline uint8_t MemoryColour(uint8_t colour) {
+  // Mode 0Fh keeps its two bits in planes 0 and 2 (or in odd/even pairs on a
+  // 64 KB card): each colour bit goes to both planes of its pair.
+  if (video.layout == VideoLayout::EgaMono640x350)
+    return static_cast<uint8_t>(((colour & 1) ? 0x3 : 0) | ((colour & 2) ? 0xC : 0));
+  return video.planar ? colour : colour != 0;
+}
+
+// Rows top..bottom of pixels x1..x2 of the active mode, bank by bank. One bit
+// a pixel: the ends merged, the whole bytes stored, on or off. EGA/VGA: every
+// plane from set/reset, the bit mask set once for each end's column and once
+// to 0FFh for the whole bytes, which are stored without a read (what is stored
+// does not matter then).
+void WriteRowsIn(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  const SpanBytes b = BytesOf(x1, x2);
+  const bool planar = video.planar;
+  const bool on = planar || colour != 0;
+  if (planar) PlanarColour(colour);
+  const uint8_t banks = static_cast<uint8_t>(1 << video.bank_shift);
+  for (uint8_t bank = 0; bank < banks; ++bank) {
+    int16_t y = top;
+    while (y <= bottom && (y & (banks - 1)) != bank) ++y;
+    if (y > bottom) continue;
+    const Column c{video.segment, RowOffset(y), video.stride,
+                   static_cast<uint16_t>(((bottom - y) >> video.bank_shift) + 1)};
+    if (b.left_mask != 0) {
+      if (planar) PlanarMask(b.left_mask);
+      MergeColumn(c, b.left_at, b.left_mask, on);
+    }
+    if (b.right_mask != 0) {
+      if (planar) PlanarMask(b.right_mask);
+      MergeColumn(c, b.right_at, b.right_mask, on);
+    }
+    if (b.whole != 0) {
+      if (planar) PlanarMask(0xFF);
+      FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
+    }
+  }
 }
 
 void ProgramHercules(const uint8_t (&crtc)[12]) {
@@ -130,7 +255,7 @@ bool EnterHercules() {
   OutByte(0x3BF, 0x01);
   OutByte(0x3B8, 0x02);  // graphics, video off while the CRTC changes
   ProgramHercules(HercGraphicsCrtc);
-  for (uint16_t offset = 0; offset < 0x8000; offset += 2) PokeWord(HercMemory, offset, 0);
+  FillColumn(Column{HercMemory, 0, 0, 1}, 0, 0x8000, 0);  // all four banks
   OutByte(0x3B8, 0x0A);
   return true;
 }
@@ -210,42 +335,92 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   video.active = true;
   video.layout = mode.layout;
   video.mode_before = mode_before;
-  return true;
-}
-
-void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  const auto row = static_cast<uint16_t>(y);
-  switch (video.layout) {
+  video.segment = PlanarMemory, video.bank_shift = 0, video.stride = 80, video.planar = false;
+  switch (mode.layout) {
     case VideoLayout::Cga640x200:
-      WriteMonoSpan(CgaMemory, static_cast<uint16_t>((row >> 1) * 80 + (row & 1) * 0x2000), x1,
-                    x2, colour != 0);
-      break;
-    case VideoLayout::Mcga640x480:
-      WriteMonoSpan(PlanarMemory, static_cast<uint16_t>(row * 80), x1, x2, colour != 0);
+      video.segment = CgaMemory, video.bank_shift = 1;
       break;
     case VideoLayout::Herc720x348:
-      WriteMonoSpan(HercMemory, static_cast<uint16_t>((row >> 2) * 90 + (row & 3) * 0x2000), x1,
-                    x2, colour != 0);
+      video.segment = HercMemory, video.bank_shift = 2, video.stride = 90;
       break;
     case VideoLayout::EgaMono640x350:
-      // Mode 0Fh keeps its two bits in planes 0 and 2 (or in odd/even pairs on a
-      // 64 KB card): each colour bit goes to both planes of its pair.
-      WritePlanarSpan(static_cast<uint16_t>(row * 80), x1, x2,
-                      static_cast<uint8_t>(((colour & 1) ? 0x3 : 0) | ((colour & 2) ? 0xC : 0)));
-      break;
     case VideoLayout::Ega640x200:
     case VideoLayout::Ega640x350:
     case VideoLayout::Vga640x480:
-      WritePlanarSpan(static_cast<uint16_t>(row * 80), x1, x2, colour);
+      video.planar = true;
+      video.set_reset = 0, video.bit_mask = 0xFF;
+      GraphicsControllerSet(0, 0);
+      GraphicsControllerSet(1, 0x0F);
+      GraphicsControllerSet(8, 0xFF);
       break;
     default:
       break;
+  }
+  return true;
+}
+
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  if (video.active) WriteRowsIn(top, bottom, x1, x2, MemoryColour(colour));
+}
+
+void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+  if (!video.active) return;
+  colour = MemoryColour(colour);
+  if (((x1 ^ x2) >> 3) != 0) {
+    WriteRowsIn(y, y, x1, x2, colour);
+    return;
+  }
+  // Within one byte, as most of a text's strokes are: that byte alone.
+  const auto mask = static_cast<uint8_t>((0xFF >> (x1 & 7)) & (0xFF << (7 - (x2 & 7))));
+  const Column c{video.segment, RowOffset(y), 0, 1};
+  if (video.planar) {
+    PlanarColour(colour);
+    PlanarMask(mask);
+  }
+  MergeColumn(c, static_cast<uint16_t>(x1 >> 3), mask, video.planar || colour != 0);
+}
+
+bool MachineTakesRowBits() { return true; }
+
+// Byte by byte: on EGA/VGA each byte's bits are its bit mask, its read loads
+// the latches; one bit a pixel merges them. ES loaded once for the row.
+void MachineWriteRowBits(int16_t y, int16_t x, const uint8_t* bits, uint16_t count, uint8_t colour) {
+  if (!video.active || count == 0) return;
+  colour = MemoryColour(colour);
+  uint32_t di = static_cast<uint16_t>(RowOffset(y) + (x >> 3)), cx = count;
+  uint32_t si = Near(bits);
+  const uint32_t segment = video.segment;
+  if (video.planar) {
+    PlanarColour(colour);
+    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
+                 "1:\tlodsb\n\ttestb %%al, %%al\n\tjz 2f\n\tmovb %%al, %%ah\n\tmovb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\torb %%al, %%es:(%%di)\n"
+                 "2:\tincw %%di\n\tloop 1b\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx), "+S"(si)
+                 : "b"(segment), "d"(static_cast<uint32_t>(GraphicsController))
+                 : "eax", "memory", "cc");
+    video.bit_mask = 0;  // whatever the last byte left: unknown
+    PlanarMask(0xFF);
+  } else if (colour != 0) {
+    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
+                 "1:\tlodsb\n\torb %%al, %%es:(%%di)\n\tincw %%di\n\tloop 1b\n\tpopw %%es"
+                 : "+D"(di), "+c"(cx), "+S"(si)
+                 : "b"(segment)
+                 : "eax", "memory", "cc");
+  } else {
+    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
+                 "1:\tlodsb\n\tnotb %%al\n\tandb %%al, %%es:(%%di)\n\tincw %%di\n\tloop 1b\n\t"
+                 "popw %%es"
+                 : "+D"(di), "+c"(cx), "+S"(si)
+                 : "b"(segment)
+                 : "eax", "memory", "cc");
   }
 }
 
 void MachineLeaveGraphics() {
   if (!video.active) return;
   video.active = false;
+  if (video.planar) GraphicsControllerSet(1, 0);  // as the BIOS and other programs expect it
   if (video.layout == VideoLayout::Herc720x348) LeaveHercules();
   SetBiosMode(video.mode_before);
 }

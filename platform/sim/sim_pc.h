@@ -52,6 +52,8 @@ struct SimConfig {
   std::vector<SimKey> keys;
   std::optional<BuiltIn> damage;
   std::vector<std::string> program_arguments;
+  // Text comes as row bits, as VOLGAUGE.COM takes it (for tests of that path).
+  bool text_as_row_bits = false;
 };
 
 struct Screen {

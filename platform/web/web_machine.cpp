@@ -280,6 +280,12 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   ChargeDrawing(desktop::SpanCostMs(pc.mode.layout, x1, x2));
 }
 
+bool MachineTakesRowBits() { return false; }
+void MachineWriteRowBits(int16_t, int16_t, const uint8_t*, uint16_t, uint8_t) {}
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  WriteRowsBySpans(top, bottom, x1, x2, colour);
+}
+
 void MachineLeaveGraphics() {
   CatchUp();
   PresentIfDue(true);

@@ -173,6 +173,11 @@ bool MachineEnterGraphics(const VideoMode& mode) {
 void MachineWriteSpan(int16_t, int16_t x1, int16_t x2, uint8_t) {
   model->now_ms += desktop::SpanCostMs(model->layout, x1, x2);
 }
+bool MachineTakesRowBits() { return false; }
+void MachineWriteRowBits(int16_t, int16_t, const uint8_t*, uint16_t, uint8_t) {}
+void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
+  WriteRowsBySpans(top, bottom, x1, x2, colour);
+}
 void MachineLeaveGraphics() {}
 void MachineNoteDrawCall(const DrawCall& call) {
   model->now_ms += desktop::CallCostMs(model->layout, call.kind);

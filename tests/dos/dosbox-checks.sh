@@ -19,14 +19,9 @@ for program in dosbox Xvfb xdotool xdpyinfo import mdir minfo; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
-dosbox_pid=""
+source "$(dirname "$0")/dosbox_session.sh"
 cleanup() {
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2> /dev/null
-  if [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null; then
-    # Gone before the next server may take its display number and socket.
-    for _ in $(seq 50); do kill -0 "$xvfb_pid" 2> /dev/null || break; sleep 0.1; done
-  fi
+  stop_session
   [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,12 +29,7 @@ failures=0
 pass() { echo "PASS $1"; }
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-# -noreset: a server resetting as its last client leaves drops the next one to connect.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2> /dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display <&3
-export DISPLAY=:$display SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb
 
 mkdir -p "$work/c" "$work/cap"
 cp "$com_dir/VOLGAUGE.COM" "$helper_dir/PROBE.COM" "$helper_dir/TEXTDUMP.COM" \
@@ -51,81 +41,7 @@ cp "$com_dir/VOLGAUGE.COM" "$helper_dir/PROBE.COM" "$helper_dir/TEXTDUMP.COM" \
   for i in $(seq 0 255); do printf ':e%d\r\necho %d>C:\\RC.TXT\r\ngoto done\r\n' "$i" "$i"; done
   printf ':done\r\n'; } > "$work/c/RC.BAT"
 
-# run_dos MACHINE LINE...: starts DOSBox with these autoexec lines after
-# mounting C:, waits for its window; sets window.
-run_dos() {
-  local machine=$1
-  shift
-  rm -f "$work"/c/*.TXT "$work"/cap/*
-  { printf '[sdl]\nfullscreen=false\noutput=surface\nusescancodes=false\n'
-    printf '[dosbox]\nmachine=%s\ncaptures=%s\nmemsize=16\n' "$machine" "$work/cap"
-    printf '[cpu]\ncore=normal\ncputype=auto\ncycles=20000\n'
-    printf '[mixer]\nnosound=false\nrate=44100\n[speaker]\npcspeaker=true\npcrate=44100\n'
-    printf '[autoexec]\n@echo off\nmount c %s\nc:\necho go>C:\\GO.TXT\n' "$work/c"
-    printf '%s\n' "$@" exit; } > "$work/dosbox.conf"
-  dosbox -conf "$work/dosbox.conf" -noconsole > "$work/dosbox.log" 2>&1 &
-  dosbox_pid=$!
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --name DOSBox 2> /dev/null | head -1)
-    [ -n "$window" ] && [ -f "$work/c/GO.TXT" ] && break
-    # A short run can be over before its window is seen.
-    kill -0 "$dosbox_pid" 2> /dev/null || { [ -f "$work/c/GO.TXT" ] && return 0; break; }
-    sleep 0.1
-  done
-  if [ -n "$window" ] && [ -f "$work/c/GO.TXT" ]; then
-    xdotool windowfocus --sync "$window" 2> /dev/null
-    return 0
-  fi
-  echo "DOSBox did not start: $(tail -5 "$work/dosbox.log")"
-  kill "$dosbox_pid" 2> /dev/null
-  wait "$dosbox_pid" 2> /dev/null
-  dosbox_pid=""
-  return 1
-}
-
-wait_exit() {
-  for _ in $(seq "${1:-150}"); do
-    kill -0 "$dosbox_pid" 2> /dev/null || { wait "$dosbox_pid" 2> /dev/null; dosbox_pid=""; return 0; }
-    sleep 0.2
-  done
-  [ -n "${1:-}" ] && return 1  # a short wait leaves DOSBox running
-  kill "$dosbox_pid"
-  dosbox_pid=""
-  return 1
-}
-
 exit_code() { [ -f "$work/c/RC.TXT" ] && tr -d '\r\n ' < "$work/c/RC.TXT" || echo none; }
-
-# The DOSBox window as the X server shows it, into a new file; prints its path.
-# No hotkey: DOSBox's capture key (Ctrl+F5), when DOSBox missed it, reached the
-# program as a key of its own and began another pass.
-shoot() {
-  local file
-  file=$(mktemp -p "$work/cap" --suffix=.png shot-XXXXXX) || return 1
-  timeout 10 import -window "$window" "$file" 2> /dev/null || return 1
-  echo "$file"
-}
-
-# until_screen SIM.png NAME: captures until DOSBox shows the simulator's screen
-# (the meter fills for a while); keeps the last capture as NAME.png.
-# On a difference both pictures are kept in HELPER_DIR/dosbox-differs, and the
-# compare says how long the screen was watched.
-until_screen() {
-  local shot="" last="" tries=0 start=$SECONDS
-  for _ in $(seq 40); do
-    shot=$(shoot) || break
-    last=$shot tries=$((tries + 1))
-    "$tool" screen "$1" "$shot" > "$work/$2.compare" 2>&1 && { cp "$shot" "$work/$2.png"; return 0; }
-    sleep 0.5
-  done
-  echo "($tries captures over $((SECONDS - start)) s$([ -n "$shot" ] || echo ', then DOSBox wrote none'); both pictures in $helper_dir/dosbox-differs)" \
-    >> "$work/$2.compare"
-  mkdir -p "$helper_dir/dosbox-differs"
-  cp "$1" "$helper_dir/dosbox-differs/$2-sim.png"
-  [ -n "$last" ] && cp "$last" "$work/$2.png" && cp "$last" "$helper_dir/dosbox-differs/$2-dosbox.png"
-  return 1
-}
 
 # ---- what this DOSBox reports ------------------------------------------------
 if ! run_dos vgaonly "PROBE.COM"; then
@@ -133,16 +49,7 @@ if ! run_dos vgaonly "PROBE.COM"; then
 fi
 wait_exit
 if [ ! -f "$work/c/PROBE.TXT" ]; then echo "FAIL PROBE.COM wrote nothing"; exit 1; fi
-sim_pc=()
-while read -r kind a b c d e; do
-  case $kind in
-    equipment) sim_pc+=(--equipment "$a") ;;
-    env) sim_pc+=(--env "$a") ;;
-    drive)
-      if [ "$b" = 65535 ]; then sim_pc+=(--drive "$a=notready")
-      else sim_pc+=(--drive "$a=$((b * d * e)),$((b * d * c))"); fi ;;
-  esac
-done < <(tr -d '\r' < "$work/c/PROBE.TXT")
+mapfile -t sim_pc < <(sim_args_of "$work/c/PROBE.TXT")
 echo "DOSBox's PC as the simulator is told: ${sim_pc[*]}"
 
 # ---- each adapter: the screen of C:, exit code after Esc ---------------------
@@ -299,16 +206,7 @@ else
     else
       fail "diskette image: DOSBox reports A: as '$probed' (size free), mtools counts '$geometry $image_free'"
     fi
-    sim_a=()
-    while read -r kind a b c d e; do
-      case $kind in
-        equipment) sim_a+=(--equipment "$a") ;;
-        env) sim_a+=(--env "$a") ;;
-        drive)
-          if [ "$b" = 65535 ]; then sim_a+=(--drive "$a=notready")
-          else sim_a+=(--drive "$a=$((b * d * e)),$((b * d * c))"); fi ;;
-      esac
-    done < <(tr -d '\r' < "$work/c/PROBE.TXT")
+    mapfile -t sim_a < <(sim_args_of "$work/c/PROBE.TXT")
     for name in $(mdir -b -i "$image" ::); do sim_a+=(--file "A:\\${name#::/}"); done
     "$sim" --adapter vga "${sim_a[@]}" --cwd 'A:\' --keys Esc --screens "$work/sim-diskette" -- A \
       > /dev/null 2>&1
