@@ -153,7 +153,7 @@ void MachineBeginPass() {
   LinuxPc& h = The();
   if (h.drives->Refresh()) {
     h.dos->SetDrives(h.drives->Directories());
-    for (const auto& square : h.screen.hotspots.All())
+    for (const auto& square : h.screen.hotspots)
       if (!h.dos->HasDrive(static_cast<char>(square.key))) WipeButton(square);
   }
   h.disks->NewPass();

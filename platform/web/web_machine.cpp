@@ -10,9 +10,12 @@
 #include "app/disk_statistics.h"
 #include "app/format_amount.h"
 #include "app/program_entry.h"
+#include "platform/desktop/hotspots.h"
 #include "platform/desktop/key_codes.h"
 #include "platform/desktop/key_input.h"
+#include "platform/desktop/machine_clock.h"
 #include "platform/desktop/pacing.h"
+#include "platform/desktop/present_schedule.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/graphics/palette.h"
@@ -27,51 +30,20 @@ namespace {
 
 constexpr int MaxWidth = 720, MaxHeight = 480;
 
-// The machine's clock: drawing and delays charge time to it, and real time
-// catches up with it; after an idle wait, or when the page falls far behind,
-// it is brought up to real time.
-class MachineClock {
- public:
-  void Start() { epoch_ms_ = PageNowMs(); }
-  double RealMs() const { return PageNowMs() - epoch_ms_; }
-  double NowMs() const { return machine_ms_; }
-  void Charge(double ms) {
-    if (RealMs() - machine_ms_ > MaxBehindMs) Resync();
-    machine_ms_ += ms;
-  }
-  void Resync() {
-    const double real = RealMs();
-    if (real > machine_ms_) machine_ms_ = real;
-  }
-  double AheadMs() const { return machine_ms_ - RealMs(); }
-
-  static constexpr double MaxBehindMs = 20;
-
- private:
-  double epoch_ms_ = 0;
-  double machine_ms_ = 0;
-};
-
-struct Hotspot {
-  int16_t left = 0, top = 0, right = 0, bottom = 0;
-  uint8_t key = 0;
-};
-
 struct WebPc {
   web::Drives drives;
   DisplayHardware display;
   uint16_t equipment = 0;
-  MachineClock clock;
+  desktop::MachineClock clock{PageNowMs};  // started anew when the program starts
   desktop::KeyInput keys;  // the desktops' type-ahead of 15 keys
-  Hotspot hotspots[26];
-  size_t hotspot_count = 0;
+  desktop::Hotspots hotspots;  // the drive buttons on screen
+  desktop::PresentSchedule presents;
   VideoMode mode;
   bool graphics = false;
   uint8_t screen[MaxWidth * MaxHeight];
   uint8_t rgba[MaxWidth * MaxHeight * 4];
   Rgb palette[16];
   bool dirty = false;
-  double last_present_ms = -1e9;
   uint32_t key_reads = 0;
   char transfer[4096];  // texts from the page
   int64_t storage_figures[2] = {};
@@ -87,22 +59,22 @@ WebPc pc;
 void Present() {
   PagePresent(pc.rgba, pc.mode.width, pc.mode.height);
   pc.dirty = false;
-  pc.last_present_ms = pc.clock.RealMs();
+  pc.presents.Shown(pc.clock.RealMs());
 }
 
 void PresentIfDue(bool now) {
   if (!pc.graphics || !pc.dirty) return;
-  if (!now && pc.clock.RealMs() - pc.last_present_ms < 15) return;
+  if (!now && !pc.presents.Due(pc.clock.RealMs())) return;
   Present();
 }
 
-// Real time catches up with the machine, the page showing the drawing meanwhile.
+// Real time catches up with the machine, the page showing the drawing meanwhile,
+// awake again when the next frame is due.
 void CatchUp() {
   for (double ahead = pc.clock.AheadMs(); ahead > 0; ahead = pc.clock.AheadMs()) {
     PresentIfDue(false);
-    const double wait = ahead < 15 ? ahead : 15;
-    const auto wait_ms = static_cast<int32_t>(wait);
-    PageSleepMs(wait_ms < wait ? wait_ms + 1 : wait_ms);
+    const double wait = pc.presents.WaitMs(ahead, pc.graphics && pc.dirty, pc.clock.RealMs());
+    PageSleepMs(desktop::PresentSchedule::WholeMs(wait));
   }
 }
 
@@ -222,26 +194,19 @@ PAGE_EXPORT(press) int32_t Press(int32_t character) {
     pc.keys.Key(KeyPress{27, 1, false});
     return 1;
   }
-  for (size_t i = 0; i < pc.hotspot_count; ++i)
-    if (pc.hotspots[i].key == character) {
-      pc.keys.Key(KeyPress{pc.hotspots[i].key, 0, false});
-      return 1;
-    }
-  return 0;
+  if (character < 0 || character > 255 || !pc.hotspots.Has(static_cast<uint8_t>(character))) return 0;
+  pc.keys.Key(KeyPress{static_cast<uint8_t>(character), 0, false});
+  return 1;
 }
 
 // A click or tap on screen pixel (x, y) of the emulated mode: the key of the
 // drive button under it. 1 when it hit one.
 PAGE_EXPORT(click) int32_t Click(int32_t sx, int32_t sy) {
   if (!pc.graphics || sx < 0 || sy < 0 || sx >= pc.mode.width || sy >= pc.mode.height) return 0;
-  for (size_t i = 0; i < pc.hotspot_count; ++i) {
-    const Hotspot& s = pc.hotspots[i];
-    if (sx >= s.left && sx <= s.right && sy >= s.top && sy <= s.bottom) {
-      pc.keys.Key(KeyPress{s.key, 0, false});
-      return 1;
-    }
-  }
-  return 0;
+  const std::optional<uint8_t> key = pc.hotspots.KeyAt(sx, sy);
+  if (!key) return 0;
+  pc.keys.Key(KeyPress{*key, 0, false});
+  return 1;
 }
 
 // ---- machine.h ----------------------------------------------------------------
@@ -261,7 +226,7 @@ bool MachineEnterGraphics(const VideoMode& mode) {
     pc.rgba[4 * i + 2] = pc.palette[0].b;
     pc.rgba[4 * i + 3] = 255;
   }
-  pc.hotspot_count = 0;
+  pc.hotspots.Forget();
   PageEnterGraphics(mode.width, mode.height);
   Present();
   return true;
@@ -323,7 +288,7 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
 static void ReportDriveRow() {
   char letters[26];
   int32_t count = 0;
-  for (size_t i = 0; i < pc.hotspot_count; ++i) letters[count++] = static_cast<char>(pc.hotspots[i].key);
+  for (const desktop::Hotspot& spot : pc.hotspots) letters[count++] = static_cast<char>(spot.key);
   PageDriveRow(letters, count, pc.pressed);
 }
 
@@ -346,7 +311,7 @@ KeyPress MachineWaitKey() {
 bool MachineBreakPending() { return pc.keys.TakeBreak(); }
 
 void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
-  if (pc.clock.AheadMs() < -MachineClock::MaxBehindMs) pc.clock.Resync();
+  if (pc.clock.AheadMs() < -desktop::MachineClock::MaxBehindMs) pc.clock.Resync();
   PageSpeaker(pc.clock.NowMs(), divisor);
 }
 
@@ -361,16 +326,10 @@ void MachineDelay(uint16_t ms) {
 // reports afresh on every query: nothing to look at again.
 void MachineBeginPass() { pc.storage_too_slow = false; }
 
-void MachineForgetHotspots() { pc.hotspot_count = 0; }
+void MachineForgetHotspots() { pc.hotspots.Forget(); }
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
-  for (size_t i = 0; i < pc.hotspot_count; ++i)
-    if (pc.hotspots[i].key == key) {
-      pc.hotspots[i] = {left, top, right, bottom, key};
-      return;
-    }
-  if (pc.hotspot_count < sizeof pc.hotspots / sizeof pc.hotspots[0])
-    pc.hotspots[pc.hotspot_count++] = {left, top, right, bottom, key};
+  pc.hotspots.Declare({left, top, right, bottom, key});
 }
 
 // The centre panel's words as the pass drew them, the blanks in front of a
