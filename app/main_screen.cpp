@@ -17,8 +17,6 @@ char StartDriveLetter() {
   return letter;
 }
 
-int16_t DriveNumberOf(char letter) { return static_cast<uint8_t>(UpperCase(letter)) - 64; }
-
 void DrawFixedLayout(int32_t meter_right) {
   const int16_t max_x = GetMaxX();
   const int16_t max_y = GetMaxY();
@@ -34,7 +32,7 @@ void DrawFixedLayout(int32_t meter_right) {
              Raised);
 }
 
-void CheckDocumentation() {
+void ShowNoticeIfNoDocumentation() {
   const ShortString found = SearchFile(Str("VOLGAUGE.DOC"), EnvironmentValue(Str("PATH")));
   if (found.length == 0)
     ShadowText(GetMaxX() - NoticeLeftOfMaxX, GetMaxY() - HintTextAboveMaxY,

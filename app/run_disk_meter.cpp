@@ -5,6 +5,7 @@
 #include "app/usage_meter.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "ui/drive_row.h"
 #include "ui/layout.h"
 
 void RunDiskMeter() {
@@ -12,7 +13,7 @@ void RunDiskMeter() {
   char drive_letter = StartDriveLetter();
   const int32_t meter_right = GetMaxX() - MeterRightMargin;
   DrawFixedLayout(meter_right);
-  CheckDocumentation();
+  ShowNoticeIfNoDocumentation();
   int16_t drive_number = DriveNumberOf(drive_letter);
   while (drive_number != EscDriveNumber) {
     DrawPassHead(drive_letter, meter_right);

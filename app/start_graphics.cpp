@@ -29,7 +29,7 @@ void StartGraphics() {
   for (const BuiltInDriver& driver : drivers)
     if (RegisterBGIdriver(BuiltInImageData(driver.image)) < 0)
       GraphicsFailure(Str(driver.failure_word));
-  if (RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFont)) < 0) GraphicsFailure(Str("Small"));
+  if (RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFontFile)) < 0) GraphicsFailure(Str("Small"));
 
   int16_t driver = Detect;
   int16_t mode = 0;

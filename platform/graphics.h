@@ -49,7 +49,7 @@ void ResetGraphicsState();
 
 // The images built into the program, as static data in this layer's own
 // formats, for RegisterBGIdriver and RegisterBGIfont.
-enum class BuiltInImage : uint8_t { CgaDriver, EgaVgaDriver, HercDriver, AttDriver, Pc3270Driver, SmallFont };
+enum class BuiltInImage : uint8_t { CgaDriver, EgaVgaDriver, HercDriver, AttDriver, Pc3270Driver, SmallFontFile };
 const void* BuiltInImageData(BuiltInImage image);
 
 // Registers a built-in image. The result is the adapter or font number it

@@ -121,6 +121,8 @@ struct KeyPress {
   uint8_t scan_code = 0;
   bool ctrl_break = false;  // Ctrl-Break instead of a key
 };
+// The character of Esc, the key that ends the program.
+constexpr uint8_t EscCharacter = 27;
 // The program is about to read a key: the screen is complete for now.
 void MachineNoteKeyRead();
 // Waits for the next key.

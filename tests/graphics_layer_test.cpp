@@ -15,7 +15,7 @@ std::string Text(const ShortString& s) { return std::string(s.chars, s.length); 
 // Graphics on the default VGA with the Small font at its design size, drawing in white.
 void EnterVgaWithSmallFont() {
   RegisterBGIdriver(BuiltInImageData(BuiltInImage::EgaVgaDriver));
-  RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFont));
+  RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFontFile));
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, Str(""));
   SetTextStyle(SmallFont, HorizDir, 4);

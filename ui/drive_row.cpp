@@ -40,8 +40,10 @@ ShortString DriveLabel(char letter) {
 }
 }  // namespace
 
+int16_t DriveNumberOf(char letter) { return static_cast<uint8_t>(UpperCase(letter)) - 64; }
+
 void DrawDriveRow(char letter) {
-  const int16_t highlighted = static_cast<uint8_t>(UpperCase(letter)) - 64;
+  const int16_t highlighted = DriveNumberOf(letter);
   const int16_t y = DriveLabelY(GetMaxY());
   char current = 'A';
   int16_t place = 1;

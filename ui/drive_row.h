@@ -4,6 +4,10 @@
 #include "platform/short_string.h"
 #include "ui/panel_style.h"
 
+// The upper-cased code of a drive letter minus 64: 1 to 26 name A: to Z:,
+// 0 the current drive, Esc gives -37.
+int16_t DriveNumberOf(char letter);
+
 // A drive button's square, both corners included.
 struct ButtonSquare {
   int16_t left, top, right, bottom;

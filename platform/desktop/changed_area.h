@@ -36,7 +36,6 @@ class ChangedArea {
   void AddRect(int left, int top, int right, int bottom) {
     for (int y = top; y <= bottom; ++y) Add(y, left, right);
   }
-  void AddAll() { AddRect(0, 0, width_ - 1, static_cast<int>(rows_.size()) - 1); }
   bool Empty() const { return !any_; }
 
   // The changed rows as rectangles, each run of changed rows one rectangle as

@@ -17,7 +17,7 @@ std::optional<KeyPress> KeyWithoutText(KeyName position, int layout_letter, Modi
     return std::nullopt;
   }
   switch (position) {
-    case KeyName::Escape: return KeyPress{27, scan, false};
+    case KeyName::Escape: return KeyPress{EscCharacter, scan, false};
     case KeyName::Return:
     case KeyName::KeypadEnter: return KeyPress{13, scan, false};
     case KeyName::Backspace: return KeyPress{8, scan, false};

@@ -26,7 +26,7 @@ class KeyInput {
     if (repeat && !(reading_ && count_ == 0)) return;
     if (count_ < BufferKeys) {
       keys_[(first_ + count_++) % BufferKeys] = key;
-    } else if (key.character == 27 && Newest().character != 27) {
+    } else if (key.character == EscCharacter && Newest().character != EscCharacter) {
       Newest() = key;
     }
   }
@@ -45,7 +45,7 @@ class KeyInput {
       --count_;
       return key;
     }
-    if (closed_) return KeyPress{27, 1, false};
+    if (closed_) return KeyPress{EscCharacter, 1, false};
     if (break_pending_) {
       break_pending_ = false;
       return KeyPress{0, 0, true};
@@ -56,7 +56,7 @@ class KeyInput {
   bool EndAsked() const {
     if (closed_ || break_pending_) return true;
     for (size_t i = 0; i < count_; ++i)
-      if (keys_[(first_ + i) % BufferKeys].character == 27) return true;
+      if (keys_[(first_ + i) % BufferKeys].character == EscCharacter) return true;
     return false;
   }
   // Whether a Ctrl-Break came since it was last asked.

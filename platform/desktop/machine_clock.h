@@ -7,20 +7,28 @@
 // first sound) it is never: a PC draws as soon as the program runs, so
 // whatever held the start up (the window coming up late) delays the picture
 // by no more than itself.
-#include <algorithm>
-#include <chrono>
+//
+// Freestanding (no library, no heap): real time comes from the machine (the
+// desktops' steady clock, the web page's), so the web page keeps it too.
 
 namespace desktop {
 
 class MachineClock {
  public:
-  using Clock = std::chrono::steady_clock;
-  MachineClock() : epoch_(Clock::now()) {}
+  // The machine's real time, ms from a point of its own.
+  using TimeSource = double (*)();
+
+  explicit MachineClock(TimeSource real_ms) : source_(real_ms), epoch_ms_(real_ms()) {}
+
+  // The program starts now: real and machine time count from here.
+  void Start() {
+    epoch_ms_ = source_();
+    machine_ms_ = 0;
+    synced_ = false;
+  }
 
   // Real time since start, ms.
-  double RealMs() const {
-    return std::chrono::duration<double, std::milli>(Clock::now() - epoch_).count();
-  }
+  double RealMs() const { return source_() - epoch_ms_; }
   double NowMs() const { return machine_ms_; }
   void Charge(double ms) {
     if (synced_ && RealMs() - machine_ms_ > MaxBehindMs) Resync();
@@ -28,7 +36,8 @@ class MachineClock {
   }
   // After waiting for the user: the machine's time is now.
   void Resync() {
-    machine_ms_ = std::max(machine_ms_, RealMs());
+    const double real = RealMs();
+    if (real > machine_ms_) machine_ms_ = real;
     synced_ = true;
   }
   // How far the machine is ahead of real time, ms (negative when behind).
@@ -37,7 +46,8 @@ class MachineClock {
   static constexpr double MaxBehindMs = 20;
 
  private:
-  Clock::time_point epoch_;
+  TimeSource source_;
+  double epoch_ms_;
   double machine_ms_ = 0;
   bool synced_ = false;
 };

@@ -2,23 +2,11 @@
 
 namespace desktop {
 
-AdapterTiming TimingOf(VideoLayout layout) {
+// Every mode we emulate keeps 8 pixels in a byte and costs alike; a 4-colour
+// CGA mode (4 pixels a byte) would be the first to differ.
+AdapterTiming TimingOf(VideoLayout /*layout*/) {
   AdapterTiming timing;
-  // Every mode we emulate keeps 8 pixels in a byte; a 4-colour CGA mode
-  // (4 pixels a byte) would be the first to differ.
-  switch (layout) {
-    case VideoLayout::Cga640x200:
-    case VideoLayout::Mcga640x480:
-    case VideoLayout::Herc720x348:
-    case VideoLayout::Att640x400:
-    case VideoLayout::Pc3270_720x350:
-    case VideoLayout::Ega640x200:
-    case VideoLayout::Ega640x350:
-    case VideoLayout::EgaMono640x350:
-    case VideoLayout::Vga640x480:
-      timing.pixels_per_byte = 8;
-      break;
-  }
+  timing.pixels_per_byte = 8;
   timing.bar_call_ms = 1.45;
   timing.line_call_ms = 0.015;
   timing.text_call_ms = 0.040;

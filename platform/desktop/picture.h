@@ -29,24 +29,12 @@ inline int FirstShowing(int at, int picture_len, int screen_len) {
   return static_cast<int>(first < picture_len ? first : picture_len);
 }
 
-// Draws the screen (`screen_w` by `screen_h` colour numbers, 0 to 15) into the
-// rectangle `fit` of a target `pitch` pixels wide, each pixel `colour(number)`
-// of the nearest screen pixel. The target outside `fit` is left as it is.
-template <class Pixel, class Colour>
-void ScaleScreen(const uint8_t* screen, int screen_w, int screen_h, const PictureRect& fit,
-                 Pixel* target, int pitch, Colour colour) {
-  std::vector<int> columns(static_cast<size_t>(fit.w > 0 ? fit.w : 0));
-  for (int x = 0; x < fit.w; ++x) columns[x] = NearestSource(x, fit.w, screen_w);
-  for (int y = 0; y < fit.h; ++y) {
-    const uint8_t* row = screen + static_cast<size_t>(NearestSource(y, fit.h, screen_h)) * screen_w;
-    Pixel* out = target + static_cast<size_t>(fit.y + y) * pitch + fit.x;
-    for (int x = 0; x < fit.w; ++x) out[x] = colour(row[columns[x]] & 15);
-  }
-}
-
-// As ScaleScreen, but only the part `shown` of the window (in the window's
-// pixels), into a target whose first pixel is shown's top left: a window that
-// reaches beyond every display costs no more than the part on them.
+// Draws the part `shown` of the window (in the window's pixels) into a target
+// whose first pixel is shown's top left, `pitch` pixels a row: within the
+// rectangle `fit`, the screen (`screen_w` by `screen_h` colour numbers, 0 to
+// 15) scaled to it, each pixel `colour(number)` of the nearest screen pixel;
+// the target outside `fit` is left as it is. A window that reaches beyond
+// every display costs no more than the part on them.
 template <class Pixel, class Colour>
 void ScaleScreenPart(const uint8_t* screen, int screen_w, int screen_h, const PictureRect& fit,
                      const PictureRect& shown, Pixel* target, int pitch, Colour colour) {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <thread>
 
 #include "platform/desktop/pacing.h"
 
 namespace desktop {
+
+double SteadyClockMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void WindowedScreen::NoteInterrupt() {
   interrupted_ = true;
@@ -27,7 +30,7 @@ bool WindowedScreen::EnterGraphics(const VideoMode& mode) {
   screen_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
   changed_.Reset(mode.width, mode.height);
   hotspots.Forget();
-  last_present_ms_ = clock.RealMs();
+  presents_.Shown(clock.RealMs());
   return window_.Open(mode, &screen_);
 }
 
@@ -126,9 +129,9 @@ void WindowedScreen::Handle(const std::vector<WindowEvent>& events) {
 void WindowedScreen::PresentIfDue(bool now) {
   if (!window_.IsOpen() || changed_.Empty()) return;
   const double real = clock.RealMs();
-  if (!now && real - last_present_ms_ < FrameMs) return;
+  if (!now && !presents_.Due(real)) return;
   window_.Present(changed_.Take());
-  last_present_ms_ = real;
+  presents_.Shown(real);
 }
 
 void WindowedScreen::CatchUp(bool exact) {
@@ -136,15 +139,14 @@ void WindowedScreen::CatchUp(bool exact) {
   for (double ahead = clock.AheadMs(); ahead > 0; ahead = clock.AheadMs()) {
     PresentIfDue(false);
     // Awake again when the next frame is due, so that a fill is seen at the display's pace.
-    const double until_frame = changed_.Empty() ? ahead : FrameMs - (clock.RealMs() - last_present_ms_);
-    const double wait = std::min(ahead, until_frame);
+    const double wait = presents_.WaitMs(ahead, !changed_.Empty(), clock.RealMs());
     // A window waits whole milliseconds. Steady drawing rounds up, one wake a
     // step; a picture a person waits for sleeps what is left under one exactly.
     if (exact && wait < 1) {
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(wait, 0.05)));
       continue;
     }
-    const int wait_ms = static_cast<int>(exact ? std::min(wait, 15.0) : std::ceil(std::clamp(wait, 1.0, 15.0)));
+    const int wait_ms = exact ? static_cast<int>(wait) : PresentSchedule::WholeMs(wait);
     if (window_.IsOpen()) {
       Handle(window_.Wait(wait_ms));
     } else {

@@ -15,10 +15,14 @@
 #include "platform/desktop/hotspots.h"
 #include "platform/desktop/key_input.h"
 #include "platform/desktop/machine_clock.h"
+#include "platform/desktop/present_schedule.h"
 #include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
 namespace desktop {
+
+// The desktops' real time: the steady clock, ms.
+double SteadyClockMs();
 
 class WindowedScreen {
  public:
@@ -26,9 +30,8 @@ class WindowedScreen {
   WindowedScreen(const WindowedScreen&) = delete;
   WindowedScreen& operator=(const WindowedScreen&) = delete;
 
-  MachineClock clock;
+  MachineClock clock{SteadyClockMs};
   Hotspots hotspots;  // the drive buttons on screen
-  static constexpr double FrameMs = 1000.0 / 60;  // the window is shown at most this often
 
   const VideoMode& Mode() const { return mode_; }
 
@@ -85,7 +88,7 @@ class WindowedScreen {
   std::vector<uint8_t> screen_;  // colour numbers of the current mode
   ChangedArea changed_;  // drawn since the last present
   VideoMode mode_;
-  double last_present_ms_ = -1e9;
+  PresentSchedule presents_;
   std::atomic<bool> interrupted_{false};
   std::atomic<bool> end_requested_{false};
 };

@@ -31,7 +31,7 @@ namespace {
 using hosted::ToShort;
 using hosted::ToStd;
 
-struct LinuxPc {
+struct RunningMachine {
   LinuxSetup setup;
   std::optional<DriveMap> drives;
   std::optional<DosView> dos;
@@ -45,7 +45,7 @@ struct LinuxPc {
   std::vector<std::string> given_environment;  // the host's, as the program was started with it
 };
 
-std::atomic<LinuxPc*> running_machine{nullptr};  // Ctrl-C comes on a thread of its own
+std::atomic<RunningMachine*> running_machine{nullptr};  // Ctrl-C comes on a thread of its own
 
 std::atomic<int> ending_code{0};  // what the process ends with if the display goes now
 
@@ -53,7 +53,7 @@ std::atomic<int> ending_code{0};  // what the process ends with if the display g
 // (they would talk to a display that may be gone), and the helpers die with it.
 [[noreturn]] void EndProcess() { std::_Exit(ending_code); }
 
-LinuxPc& The() { return *running_machine.load(); }
+RunningMachine& Running() { return *running_machine.load(); }
 
 // The program looks for VOLGAUGE.DOC along the PATH; an installation's data
 // directory comes last on it, so that no document has to lie in bin/.
@@ -77,7 +77,7 @@ std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::str
 void StartFileHelper() { ProgramFileCalls(); }
 
 std::string SetUpMachine(const LinuxSetup& setup) {
-  static LinuxPc machine;
+  static RunningMachine machine;
   machine.setup = setup;
   // What main() sets afterwards for the libraries' sake is not the program's.
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
@@ -93,23 +93,22 @@ std::string SetUpMachine(const LinuxSetup& setup) {
   // Ctrl-Break stops the wait for disk figures, so that a stuck drive never
   // holds the end up (the end's own calls still get their time).
   ProgramFileCalls().WhileWaiting([] {
-    LinuxPc& h = The();
-    h.screen.Pump();
-    return h.asking_figures && h.screen.EndAsked();
+    machine.screen.Pump();
+    return machine.asking_figures && machine.screen.EndAsked();
   });
   // The process's own directory would pin the start drive's filesystem: the
-  // DOS view keeps the current directories, and the end goes back to it.
+  // DOS view keeps the current directories.
   [[maybe_unused]] const int ignored = chdir("/");
   running_machine = &machine;
   return "";
 }
 
 void NoteInterrupt() {
-  if (LinuxPc* machine = running_machine.load()) machine->screen.NoteInterrupt();
+  if (RunningMachine* machine = running_machine.load()) machine->screen.NoteInterrupt();
 }
 
 void NoteEndRequest() {
-  if (LinuxPc* machine = running_machine.load()) machine->screen.NoteEndRequest();
+  if (RunningMachine* machine = running_machine.load()) machine->screen.NoteEndRequest();
 }
 
 void EndAtOnce() { EndProcess(); }
@@ -121,21 +120,21 @@ using namespace linux_machine;
 // ---- machine.h ----------------------------------------------------------------
 
 DisplayHardware MachineDisplayHardware() {
-  LinuxPc& h = The();
-  if (h.setup.display.kind == DisplayKind::None) return {};
+  RunningMachine& machine = Running();
+  if (machine.setup.display.kind == DisplayKind::None) return {};
   // Without a display the program can only end; it does so as a close would.
   static const bool video_started = Window::StartVideo(EndProcess);
-  return video_started ? h.setup.display : DisplayHardware{};
+  return video_started ? machine.setup.display : DisplayHardware{};
 }
 
-desktop::WindowedScreen& desktop::MachineScreen() { return The().screen; }
+desktop::WindowedScreen& desktop::MachineScreen() { return Running().screen; }
 
 namespace {
 // Nothing of the program draws where a drive's button was once the drive is
 // gone (a DOS drive never goes): the machine gives the square back to the
 // face around it.
 void WipeButton(const desktop::Hotspot& square) {
-  auto& screen = The().screen;
+  auto& screen = Running().screen;
   const int width = screen.Mode().width;
   if (square.top < 1 || square.left < 0 || square.right >= width || square.bottom >= screen.Mode().height)
     return;
@@ -150,40 +149,40 @@ void WipeButton(const desktop::Hotspot& square) {
 
 // A pass begins: the drives as they are now, and fresh disk figures.
 void MachineBeginPass() {
-  LinuxPc& h = The();
-  if (h.drives->Refresh()) {
-    h.dos->SetDrives(h.drives->Directories());
-    for (const auto& square : h.screen.hotspots.All())
-      if (!h.dos->HasDrive(static_cast<char>(square.key))) WipeButton(square);
+  RunningMachine& machine = Running();
+  if (machine.drives->Refresh()) {
+    machine.dos->SetDrives(machine.drives->Directories());
+    for (const auto& square : machine.screen.hotspots)
+      if (!machine.dos->HasDrive(static_cast<char>(square.key))) WipeButton(square);
   }
-  h.disks->NewPass();
-  h.pass_presented = false;
+  machine.disks->NewPass();
+  machine.pass_presented = false;
 }
 
 void MachineNotePassShown(const PassShown& pass) {
-  LinuxPc& h = The();
-  const char letter = hosted::DriveLetter(pass.drive, h.dos->CurrentDrive());
-  const std::string directory = pass.readable ? h.dos->DriveDirectory(letter) : std::string();
-  h.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  RunningMachine& machine = Running();
+  const char letter = hosted::DriveLetter(pass.drive, machine.dos->CurrentDrive());
+  const std::string directory = pass.readable ? machine.dos->DriveDirectory(letter) : std::string();
+  machine.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.
-  h.screen.ShowNow();
+  machine.screen.ShowNow();
 }
 
 namespace {
 DiskSpace SpaceOf(uint8_t drive) {
-  LinuxPc& h = The();
-  const char letter = hosted::DriveLetter(drive, h.dos->CurrentDrive());
-  if (letter == 0 || !h.dos->HasDrive(letter)) return {};
-  auto mapped = h.drives->Drives().find(letter);
-  if (mapped == h.drives->Drives().end()) return {};
+  RunningMachine& machine = Running();
+  const char letter = hosted::DriveLetter(drive, machine.dos->CurrentDrive());
+  if (letter == 0 || !machine.dos->HasDrive(letter)) return {};
+  auto mapped = machine.drives->Drives().find(letter);
+  if (mapped == machine.drives->Drives().end()) return {};
   // "Working..........." is seen while a slow drive answers.
-  if (!h.pass_presented) {
-    h.pass_presented = true;
-    h.screen.ShowNow();
+  if (!machine.pass_presented) {
+    machine.pass_presented = true;
+    machine.screen.ShowNow();
   }
-  h.asking_figures = true;
-  const DiskSpace space = h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
-  h.asking_figures = false;
+  machine.asking_figures = true;
+  const DiskSpace space = machine.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
+  machine.asking_figures = false;
   return space;
 }
 }  // namespace
@@ -192,65 +191,48 @@ int64_t MachineDiskSize(uint8_t drive) { return SpaceOf(drive).size; }
 int64_t MachineDiskFree(uint8_t drive) { return SpaceOf(drive).free; }
 
 void MachineSelectDrive(uint8_t drive0) {
-  if (drive0 < 26) The().dos->SelectDrive(static_cast<char>('A' + drive0));
+  if (drive0 < 26) Running().dos->SelectDrive(static_cast<char>('A' + drive0));
 }
 
-uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().dos->CurrentDrive() - 'A'); }
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(Running().dos->CurrentDrive() - 'A'); }
 
 ShortString MachineCurrentDirectory(uint8_t drive) {
-  const char letter = hosted::DriveLetter(drive, The().dos->CurrentDrive());
-  return letter == 0 ? ShortString{} : ToShort(The().dos->DosDirectory(letter));
+  const char letter = hosted::DriveLetter(drive, Running().dos->CurrentDrive());
+  return letter == 0 ? ShortString{} : ToShort(Running().dos->DosDirectory(letter));
 }
 
 int16_t MachineChangeDirectory(const ShortString& path) {
-  return The().dos->ChangeDirectory(ToStd(path));
+  return Running().dos->ChangeDirectory(ToStd(path));
 }
 
 int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
-  return The().dos->FileAttributes(ToStd(path), attributes);
+  return Running().dos->FileAttributes(ToStd(path), attributes);
 }
 
-ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().setup.program_arguments)); }
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(Running().setup.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
-  LinuxPc& h = The();
+  RunningMachine& machine = Running();
   // Made when first asked for, with the frame on screen: the PATH's
   // directories are looked at, and one may be slow to answer.
-  if (!h.environment) h.environment = DosEnvironment(*h.dos, h.given_environment);
-  if (index >= h.environment->size()) return false;
-  entry = ToShort((*h.environment)[index]);
+  if (!machine.environment) machine.environment = DosEnvironment(*machine.dos, machine.given_environment);
+  if (index >= machine.environment->size()) return false;
+  entry = ToShort((*machine.environment)[index]);
   return true;
 }
 
-void MachineStart() { The().screen.Start(); }
+void MachineStart() { Running().screen.Start(); }
 
 void MachineConsoleWrite(const ShortString& text) { linux_machine::ConsoleWrite(ToStd(text)); }
 
 uint16_t MachineEquipmentWord() { return 0; }  // no diskette drives
 
-namespace {
-// The very last step: back into the directory DOS leaves current (the start
-// directory after the program's final change), if its filesystem answers
-// soon; then the helpers go, so that nothing stuck outlives the program.
-void RestoreWorkingDirectory() {
-  LinuxPc& h = The();
-  constexpr std::chrono::milliseconds Limit{300};
-  const std::string directory = h.dos->CurrentHostDirectory();
-  ProgramFileCalls().WhileWaiting({});  // the end is here: the limit alone counts
-  const FileAnswer answer =
-      ProgramFileCalls().Ask({FileOp::Stat, directory, ""}, Limit);
-  if (answer.answered && answer.directory) {
-    [[maybe_unused]] const int ignored = chdir(directory.c_str());
-  }
-  ProgramFileCalls().Stop();
-}
-}  // namespace
-
 void MachineExit(uint8_t exit_code) {
   ending_code = exit_code;
-  The().screen.End();
+  Running().screen.End();
   std::fflush(stdout);
   std::fflush(stderr);
-  RestoreWorkingDirectory();
+  // The helpers go, so that nothing stuck outlives the program.
+  ProgramFileCalls().Stop();
   EndProcess();
 }

@@ -93,7 +93,8 @@ struct WaylandPicture::State {
   wl_subsurface* subsurface = nullptr;
   wl_buffer* backing = nullptr;  // SDL's surface's black buffer
   Painter painter;
-  int w = 0, h = 0, scale = 1;  // what the buffers are
+  SharedMemory shared_memory;
+  int w = 0, h = 0, scale = 1;  // what the buffers are, and the surfaces were last sized to
   int wanted_w = 0, wanted_h = 0, wanted_scale = 1;
   std::vector<PixelRect> pending;  // asked for and not yet committed
   bool pending_whole = false;
@@ -104,6 +105,7 @@ struct WaylandPicture::State {
 
   void Commit();
   Buffer* FreeBuffer();
+  std::unique_ptr<Buffer> MakeBuffer(int buffer_w, int buffer_h);
   void DropBuffers();
   void Damage(const PixelRect& r);
   void ResizeWindowSurface();
@@ -151,7 +153,11 @@ const wl_registry_listener RegistryListener{OnGlobal, OnGlobalRemove};
 
 }  // namespace
 
-WaylandPicture::WaylandPicture() : state_(std::make_unique<State>()) {}
+WaylandPicture::WaylandPicture() : WaylandPicture(SharedFile) {}
+WaylandPicture::WaylandPicture(SharedMemory shared_memory)
+    : shared_memory_(std::move(shared_memory)), state_(std::make_unique<State>()) {
+  state_->shared_memory = shared_memory_;
+}
 WaylandPicture::~WaylandPicture() { Close(); }
 
 bool WaylandPicture::Open(SDL_Window* window, Painter painter, std::string& why) {
@@ -208,6 +214,7 @@ void WaylandPicture::Close() {
   if (s.subcompositor != nullptr) wl_subcompositor_destroy(s.subcompositor);
   if (s.compositor != nullptr) wl_compositor_destroy(s.compositor);
   state_ = std::make_unique<State>();
+  state_->shared_memory = shared_memory_;
 }
 
 wl_display* WaylandPicture::Display() const { return state_->display; }
@@ -235,25 +242,29 @@ WaylandPicture::State::Buffer* WaylandPicture::State::FreeBuffer() {
     if (b != nullptr && !b->busy) return b.get();
   for (auto& b : buffers) {
     if (b != nullptr) continue;
-    auto made = std::make_unique<Buffer>();
-    made->owner = this;
-    made->bytes = static_cast<size_t>(w) * h * 4;
-    const int fd = SharedFile(made->bytes);
-    if (fd < 0) return nullptr;
-    void* pixels = mmap(nullptr, made->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (pixels == MAP_FAILED) {
-      close(fd);
-      return nullptr;
-    }
-    made->pixels = static_cast<uint32_t*>(pixels);
-    made->buffer = SharedBuffer(shm, fd, w, h);
-    close(fd);
-    wl_buffer_add_listener(made->buffer, &ReleaseListener, made.get());
-    made->stale.push_back({0, 0, w, h});  // all of it, from the last one
-    b = std::move(made);
+    b = MakeBuffer(w, h);
     return b.get();
   }
   return nullptr;  // all of them held: a release commits what waits
+}
+
+std::unique_ptr<WaylandPicture::State::Buffer> WaylandPicture::State::MakeBuffer(int buffer_w, int buffer_h) {
+  auto made = std::make_unique<Buffer>();
+  made->owner = this;
+  made->bytes = static_cast<size_t>(buffer_w) * buffer_h * 4;
+  const int fd = shared_memory(made->bytes);
+  if (fd < 0) return nullptr;
+  void* pixels = mmap(nullptr, made->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (pixels == MAP_FAILED) {
+    close(fd);
+    return nullptr;
+  }
+  made->pixels = static_cast<uint32_t*>(pixels);
+  made->buffer = SharedBuffer(shm, fd, buffer_w, buffer_h);
+  close(fd);
+  wl_buffer_add_listener(made->buffer, &ReleaseListener, made.get());
+  made->stale.push_back({0, 0, buffer_w, buffer_h});  // all of it, from the last one
+  return made;
 }
 
 void WaylandPicture::State::Damage(const PixelRect& r) {
@@ -272,16 +283,24 @@ void WaylandPicture::State::Commit() {
   if (frame != nullptr && std::chrono::steady_clock::now() - frame_asked > LateFrame) return;  // its frame brings it
   const bool resized = wanted_w != w || wanted_h != h || wanted_scale != scale;
   if (!resized && !pending_whole && pending.empty()) return;
-  // The buffers of the old size go once the new one is committed.
+  // The buffers of the old size go once the new one is committed. The new
+  // size is taken only with a buffer of it: one that cannot be made leaves
+  // the resize to a later commit.
   std::array<std::unique_ptr<Buffer>, MostBuffers> old;
+  Buffer* b = nullptr;
   if (resized) {
+    std::unique_ptr<Buffer> made = MakeBuffer(wanted_w, wanted_h);
+    if (made == nullptr) return;
     old.swap(buffers);
     last = nullptr;
     w = wanted_w;
     h = wanted_h;
     scale = wanted_scale;
+    buffers[0] = std::move(made);
+    b = buffers[0].get();
+  } else {
+    b = FreeBuffer();
   }
-  Buffer* b = FreeBuffer();
   if (b == nullptr) return;
   std::vector<PixelRect> areas;
   if (last == nullptr || pending_whole) {
@@ -338,7 +357,7 @@ void WaylandPicture::State::Commit() {
 // does not read it where ours covers it.
 void WaylandPicture::State::ResizeWindowSurface() {
   wl_buffer* before = backing;
-  const int fd = SharedFile(static_cast<size_t>(w) * h * 4);
+  const int fd = shared_memory(static_cast<size_t>(w) * h * 4);
   if (fd >= 0) {
     backing = SharedBuffer(shm, fd, w, h);
     close(fd);

@@ -9,6 +9,7 @@
 // the keys as before). SDL's surface holds a black buffer of the window's
 // size, committed only when the size changes; each present commits only our
 // sub-surface, damaged where it changed.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +31,12 @@ class WaylandPicture {
   using Painter = std::function<void(int w, int h, const std::vector<PixelRect>& areas,
                                      uint32_t* target, int pitch)>;
 
+  // Makes a file of `bytes` of shared memory for the compositor, -1 if it cannot.
+  using SharedMemory = std::function<int(size_t bytes)>;
+
   WaylandPicture();
+  // With buffers made in `shared_memory` (a test makes it fail).
+  explicit WaylandPicture(SharedMemory shared_memory);
   ~WaylandPicture();
   WaylandPicture(const WaylandPicture&) = delete;
   WaylandPicture& operator=(const WaylandPicture&) = delete;
@@ -53,6 +59,7 @@ class WaylandPicture {
   struct State;  // its workings, in the .cpp (its listeners name it)
 
  private:
+  SharedMemory shared_memory_;
   std::unique_ptr<State> state_;
 };
 

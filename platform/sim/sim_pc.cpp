@@ -25,8 +25,8 @@ struct KeysRanOut {};
 using hosted::ToShort;
 using hosted::ToStd;
 
-struct Pc {
-  Pc(const SimConfig& config, const SimOutput& output)
+struct RunningMachine {
+  RunningMachine(const SimConfig& config, const SimOutput& output)
       : config(config), files(config), keys(config.keys.begin(), config.keys.end()),
         recorder(output, record) {}
   SimConfig config;
@@ -38,29 +38,17 @@ struct Pc {
   size_t key_reads = 0;
 };
 
-Pc* pc = nullptr;
+RunningMachine* running_machine = nullptr;
 
-Pc& The() { return *pc; }
-
-BuiltInImage ImageOf(BuiltIn image) {
-  switch (image) {
-    case BuiltIn::Cga: return BuiltInImage::CgaDriver;
-    case BuiltIn::EgaVga: return BuiltInImage::EgaVgaDriver;
-    case BuiltIn::Herc: return BuiltInImage::HercDriver;
-    case BuiltIn::Att: return BuiltInImage::AttDriver;
-    case BuiltIn::Pc3270: return BuiltInImage::Pc3270Driver;
-    case BuiltIn::Small: return BuiltInImage::SmallFont;
-  }
-  return BuiltInImage::CgaDriver;
-}
+RunningMachine& Running() { return *running_machine; }
 
 // For the length of a run, the program registers a copy of a built-in image
 // with one byte flipped.
 class DamagedImage {
  public:
-  explicit DamagedImage(std::optional<BuiltIn> image) {
+  explicit DamagedImage(std::optional<BuiltInImage> image) {
     if (!image) return;
-    image_ = ImageOf(*image);
+    image_ = *image;
     const uint8_t* bytes = BuiltInImageBytes(image_);
     copy_.assign(bytes, bytes + BuiltInImageSize(image_));
     copy_[ByteUnderChecksum] ^= 0xFF;
@@ -79,10 +67,11 @@ class DamagedImage {
 
 }  // namespace
 
-std::optional<BuiltIn> BuiltInNamed(const std::string& name) {
-  static const std::map<std::string, BuiltIn> names = {
-      {"cga", BuiltIn::Cga},       {"egavga", BuiltIn::EgaVga}, {"herc", BuiltIn::Herc},
-      {"att", BuiltIn::Att},       {"pc3270", BuiltIn::Pc3270}, {"small", BuiltIn::Small}};
+std::optional<BuiltInImage> BuiltInNamed(const std::string& name) {
+  static const std::map<std::string, BuiltInImage> names = {
+      {"cga", BuiltInImage::CgaDriver},   {"egavga", BuiltInImage::EgaVgaDriver},
+      {"herc", BuiltInImage::HercDriver}, {"att", BuiltInImage::AttDriver},
+      {"pc3270", BuiltInImage::Pc3270Driver}, {"small", BuiltInImage::SmallFontFile}};
   auto found = names.find(name);
   if (found == names.end()) return std::nullopt;
   return found->second;
@@ -94,8 +83,8 @@ SimRecord RunOnSim(const SimConfig& config, const SimOutput& output) {
 
 SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine,
                    const SimOutput& output) {
-  Pc machine(config, output);
-  pc = &machine;
+  RunningMachine machine(config, output);
+  running_machine = &machine;
   {
     DamagedImage damage(config.damage);
     try {
@@ -113,7 +102,7 @@ SimRecord RunOnSim(const SimConfig& config, const std::function<void()>& routine
   machine.record.key_reads = machine.key_reads;
   machine.record.final_drive = machine.files.CurrentDrive();
   machine.record.final_dir = machine.files.CurrentPath();
-  pc = nullptr;
+  running_machine = nullptr;
   return std::move(machine.record);
 }
 
@@ -123,7 +112,7 @@ using namespace sim;
 
 // ---- machine.h ----------------------------------------------------------------
 
-DisplayHardware MachineDisplayHardware() { return hosted::HardwareOf(The().config.adapter); }
+DisplayHardware MachineDisplayHardware() { return hosted::HardwareOf(Running().config.adapter); }
 
 bool MachineEnterGraphics(const VideoMode& mode) {
   Screen screen;
@@ -131,12 +120,12 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   screen.width = mode.width;
   screen.height = mode.height;
   screen.pixels.assign(static_cast<size_t>(mode.width) * mode.height, 0);
-  The().screen = std::move(screen);
+  Running().screen = std::move(screen);
   return true;
 }
 
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  Screen& screen = *The().screen;
+  Screen& screen = *Running().screen;
   std::fill_n(screen.pixels.begin() + static_cast<ptrdiff_t>(y) * screen.width + x1, x2 - x1 + 1,
               colour);
 }
@@ -153,43 +142,43 @@ void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8
 }
 
 void MachineLeaveGraphics() {
-  The().record.last_graphics = The().screen;
-  The().record.graphics_left = true;
-  The().screen.reset();
+  Running().record.last_graphics = Running().screen;
+  Running().record.graphics_left = true;
+  Running().screen.reset();
 }
 
-void MachineNoteDrawCall(const DrawCall& call) { The().recorder.DrawCall(call); }
+void MachineNoteDrawCall(const DrawCall& call) { Running().recorder.DrawCall(call); }
 
-void MachineNoteDosCall(const DosCall& call) { The().recorder.DosCall(call); }
+void MachineNoteDosCall(const DosCall& call) { Running().recorder.DosCall(call); }
 
-int64_t MachineDiskSize(uint8_t drive) { return The().files.Answer(drive, true); }
-int64_t MachineDiskFree(uint8_t drive) { return The().files.Answer(drive, false); }
+int64_t MachineDiskSize(uint8_t drive) { return Running().files.Answer(drive, true); }
+int64_t MachineDiskFree(uint8_t drive) { return Running().files.Answer(drive, false); }
 
-void MachineSelectDrive(uint8_t drive0) { The().files.SelectDrive(drive0); }
+void MachineSelectDrive(uint8_t drive0) { Running().files.SelectDrive(drive0); }
 
-uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().files.CurrentDrive() - 'A'); }
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(Running().files.CurrentDrive() - 'A'); }
 
 ShortString MachineCurrentDirectory(uint8_t drive) {
-  return ToShort(The().files.CurrentDirectory(drive).value_or(""));
+  return ToShort(Running().files.CurrentDirectory(drive).value_or(""));
 }
 
-int16_t MachineChangeDirectory(const ShortString& path) { return The().files.ChangeDirectory(ToStd(path)); }
+int16_t MachineChangeDirectory(const ShortString& path) { return Running().files.ChangeDirectory(ToStd(path)); }
 
 int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
-  return The().files.FileAttributes(ToStd(path), attributes);
+  return Running().files.FileAttributes(ToStd(path), attributes);
 }
 
-ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().config.program_arguments)); }
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(Running().config.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
-  const auto& env = The().config.env;
+  const auto& env = Running().config.env;
   if (index >= env.size()) return false;
   entry = ToShort(env[index]);
   return true;
 }
 
 void MachineNoteKeyRead() {
-  Pc& machine = The();
+  RunningMachine& machine = Running();
   ++machine.key_reads;
   machine.files.TakeAwayAt(machine.key_reads);
   machine.recorder.Key("read " + std::to_string(machine.key_reads));
@@ -198,17 +187,17 @@ void MachineNoteKeyRead() {
 
 namespace {
 std::optional<uint8_t> HotspotKeyAt(int x, int y) {
-  for (const SimHotspot& s : The().record.hotspots)
+  for (const SimHotspot& s : Running().record.hotspots)
     if (x >= s.left && x <= s.right && y >= s.top && y <= s.bottom) return s.key;
   return std::nullopt;
 }
 }  // namespace
 
 KeyPress MachineWaitKey() {
-  auto& keys = The().keys;
+  auto& keys = Running().keys;
   for (;;) {
     if (keys.empty()) {
-      The().recorder.Key("ran out");
+      Running().recorder.Key("ran out");
       throw KeysRanOut{};
     }
     const SimKey key = keys.front();
@@ -217,16 +206,16 @@ KeyPress MachineWaitKey() {
       const std::string click = "click " + std::to_string(key.x) + "," + std::to_string(key.y);
       const auto hit = HotspotKeyAt(key.x, key.y);
       if (!hit) {
-        The().recorder.Key(click + " missed");  // beside every button: nothing happens, read on
+        Running().recorder.Key(click + " missed");  // beside every button: nothing happens, read on
         continue;
       }
-      The().recorder.Key(click + " -> " + std::to_string(*hit));
+      Running().recorder.Key(click + " -> " + std::to_string(*hit));
       return KeyPress{*hit, 0, false};  // as the desktop's click gives it
     }
     if (key.press.ctrl_break)
-      The().recorder.Key("break");
+      Running().recorder.Key("break");
     else
-      The().recorder.Key("press " + std::to_string(key.press.character) + " " +
+      Running().recorder.Key("press " + std::to_string(key.press.character) + " " +
                      std::to_string(key.press.scan_code));
     return key.press;
   }
@@ -235,30 +224,30 @@ KeyPress MachineWaitKey() {
 bool MachineBreakPending() { return false; }
 
 void MachineSpeakerOn(uint16_t frequency_hz, uint16_t divisor) {
-  The().recorder.SpeakerOn(frequency_hz, divisor);
+  Running().recorder.SpeakerOn(frequency_hz, divisor);
 }
 
-void MachineSpeakerOff() { The().recorder.SpeakerOff(); }
+void MachineSpeakerOff() { Running().recorder.SpeakerOff(); }
 
-void MachineDelay(uint16_t ms) { The().recorder.Delay(ms); }
+void MachineDelay(uint16_t ms) { Running().recorder.Delay(ms); }
 
 // The simulated drives change only at key reads (--unplug), not at a pass.
 void MachineBeginPass() {}
 
-void MachineForgetHotspots() { The().record.hotspots.clear(); }
+void MachineForgetHotspots() { Running().record.hotspots.clear(); }
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
-  auto& spots = The().record.hotspots;
+  auto& spots = Running().record.hotspots;
   std::erase_if(spots, [key](const SimHotspot& s) { return s.key == key; });
   spots.push_back({left, top, right, bottom, key});
 }
 
-void MachineNotePassShown(const PassShown& pass) { The().record.passes.push_back(pass); }
+void MachineNotePassShown(const PassShown& pass) { Running().record.passes.push_back(pass); }
 
 void MachineStart() {}
 
-void MachineConsoleWrite(const ShortString& text) { The().record.console += ToStd(text); }
+void MachineConsoleWrite(const ShortString& text) { Running().record.console += ToStd(text); }
 
-uint16_t MachineEquipmentWord() { return The().config.equipment; }
+uint16_t MachineEquipmentWord() { return Running().config.equipment; }
 
 void MachineExit(uint8_t exit_code) { throw ProgramExit{exit_code}; }

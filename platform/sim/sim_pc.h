@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/hosted/adapters.h"
 #include "platform/machine.h"
 
@@ -20,8 +21,8 @@ namespace sim {
 using hosted::Adapter;
 using hosted::AdapterNamed;
 
-enum class BuiltIn { Cga, EgaVga, Herc, Att, Pc3270, Small };
-std::optional<BuiltIn> BuiltInNamed(const std::string& name);
+// The built-in image that --damage names: cga, egavga, herc, att, pc3270 or small.
+std::optional<BuiltInImage> BuiltInNamed(const std::string& name);
 
 struct SimDrive {
   bool ready = true;
@@ -50,7 +51,7 @@ struct SimConfig {
   std::vector<std::string> files;
   std::vector<std::string> env;  // "NAME=value"
   std::vector<SimKey> keys;
-  std::optional<BuiltIn> damage;
+  std::optional<BuiltInImage> damage;
   std::vector<std::string> program_arguments;
   // Text comes as row bits, as VOLGAUGE.COM takes it (for tests of that path).
   bool text_as_row_bits = false;

@@ -10,9 +10,12 @@
 #include "app/disk_statistics.h"
 #include "app/format_amount.h"
 #include "app/program_entry.h"
+#include "platform/desktop/hotspots.h"
 #include "platform/desktop/key_codes.h"
 #include "platform/desktop/key_input.h"
+#include "platform/desktop/machine_clock.h"
 #include "platform/desktop/pacing.h"
+#include "platform/desktop/present_schedule.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/graphics/palette.h"
@@ -27,51 +30,20 @@ namespace {
 
 constexpr int MaxWidth = 720, MaxHeight = 480;
 
-// The machine's clock: drawing and delays charge time to it, and real time
-// catches up with it; after an idle wait, or when the page falls far behind,
-// it is brought up to real time.
-class MachineClock {
- public:
-  void Start() { epoch_ms_ = PageNowMs(); }
-  double RealMs() const { return PageNowMs() - epoch_ms_; }
-  double NowMs() const { return machine_ms_; }
-  void Charge(double ms) {
-    if (RealMs() - machine_ms_ > MaxBehindMs) Resync();
-    machine_ms_ += ms;
-  }
-  void Resync() {
-    const double real = RealMs();
-    if (real > machine_ms_) machine_ms_ = real;
-  }
-  double AheadMs() const { return machine_ms_ - RealMs(); }
-
-  static constexpr double MaxBehindMs = 20;
-
- private:
-  double epoch_ms_ = 0;
-  double machine_ms_ = 0;
-};
-
-struct Hotspot {
-  int16_t left = 0, top = 0, right = 0, bottom = 0;
-  uint8_t key = 0;
-};
-
-struct WebPc {
+struct RunningMachine {
   web::Drives drives;
   DisplayHardware display;
   uint16_t equipment = 0;
-  MachineClock clock;
+  desktop::MachineClock clock{PageNowMs};  // started anew when the program starts
   desktop::KeyInput keys;  // the desktops' type-ahead of 15 keys
-  Hotspot hotspots[26];
-  size_t hotspot_count = 0;
+  desktop::Hotspots hotspots;  // the drive buttons on screen
+  desktop::PresentSchedule presents;
   VideoMode mode;
   bool graphics = false;
   uint8_t screen[MaxWidth * MaxHeight];
   uint8_t rgba[MaxWidth * MaxHeight * 4];
   Rgb palette[16];
   bool dirty = false;
-  double last_present_ms = -1e9;
   uint32_t key_reads = 0;
   char transfer[4096];  // texts from the page
   int64_t storage_figures[2] = {};
@@ -82,57 +54,57 @@ struct WebPc {
   char panel[3 * 256];
 };
 
-WebPc pc;
+RunningMachine machine;
 
 void Present() {
-  PagePresent(pc.rgba, pc.mode.width, pc.mode.height);
-  pc.dirty = false;
-  pc.last_present_ms = pc.clock.RealMs();
+  PagePresent(machine.rgba, machine.mode.width, machine.mode.height);
+  machine.dirty = false;
+  machine.presents.Shown(machine.clock.RealMs());
 }
 
 void PresentIfDue(bool now) {
-  if (!pc.graphics || !pc.dirty) return;
-  if (!now && pc.clock.RealMs() - pc.last_present_ms < 15) return;
+  if (!machine.graphics || !machine.dirty) return;
+  if (!now && !machine.presents.Due(machine.clock.RealMs())) return;
   Present();
 }
 
-// Real time catches up with the machine, the page showing the drawing meanwhile.
+// Real time catches up with the machine, the page showing the drawing meanwhile,
+// awake again when the next frame is due.
 void CatchUp() {
-  for (double ahead = pc.clock.AheadMs(); ahead > 0; ahead = pc.clock.AheadMs()) {
+  for (double ahead = machine.clock.AheadMs(); ahead > 0; ahead = machine.clock.AheadMs()) {
     PresentIfDue(false);
-    const double wait = ahead < 15 ? ahead : 15;
-    const auto wait_ms = static_cast<int32_t>(wait);
-    PageSleepMs(wait_ms < wait ? wait_ms + 1 : wait_ms);
+    const double wait = machine.presents.WaitMs(ahead, machine.graphics && machine.dirty, machine.clock.RealMs());
+    PageSleepMs(desktop::PresentSchedule::WholeMs(wait));
   }
 }
 
 // Waiting for every few microseconds would only cost; a couple of ms is not seen.
 void ChargeDrawing(double ms) {
-  pc.clock.Charge(ms);
-  if (pc.clock.AheadMs() > 2) CatchUp();
+  machine.clock.Charge(ms);
+  if (machine.clock.AheadMs() > 2) CatchUp();
 }
 
 // The page's storage as a drive: free bytes within 0 and the size, as the
 // Linux drives are. A browser that did not answer within its time once in a
 // pass is not asked again in that pass, so the pass ends and Esc is read.
 int64_t StorageFigure(bool size) {
-  if (pc.storage_too_slow) return -1;
-  pc.storage_figures[0] = pc.storage_figures[1] = -1;
-  const int32_t answer = PageStorage(pc.storage_figures);
-  if (answer == StorageTooSlow) pc.storage_too_slow = true;
-  const int64_t size_bytes = pc.storage_figures[0], free_bytes = pc.storage_figures[1];
+  if (machine.storage_too_slow) return -1;
+  machine.storage_figures[0] = machine.storage_figures[1] = -1;
+  const int32_t answer = PageStorage(machine.storage_figures);
+  if (answer == StorageTooSlow) machine.storage_too_slow = true;
+  const int64_t size_bytes = machine.storage_figures[0], free_bytes = machine.storage_figures[1];
   if (answer != StorageFigures || size_bytes < 0) return -1;
   if (size) return size_bytes;
   return free_bytes < 0 ? 0 : free_bytes > size_bytes ? size_bytes : free_bytes;
 }
 
 int64_t DiskFigure(uint8_t drive, bool size) {
-  const char letter = pc.drives.LetterOf(drive);
-  switch (pc.drives.SourceOf(letter)) {
+  const char letter = machine.drives.LetterOf(drive);
+  switch (machine.drives.SourceOf(letter)) {
     case web::DriveSource::Storage:
       return StorageFigure(size);
     case web::DriveSource::Sample:
-      return pc.drives.SampleAnswer(letter, size);
+      return machine.drives.SampleAnswer(letter, size);
     case web::DriveSource::None:
       break;
   }
@@ -147,36 +119,36 @@ int64_t DiskFigure(uint8_t drive, bool size) {
 alignas(16) static char save_area[65536];
 PAGE_EXPORT(save_area) char* SaveArea() { return save_area; }
 
-PAGE_EXPORT(transfer_buffer) char* TransferBuffer() { return pc.transfer; }
-PAGE_EXPORT(transfer_size) int32_t TransferSize() { return sizeof pc.transfer; }
+PAGE_EXPORT(transfer_buffer) char* TransferBuffer() { return machine.transfer; }
+PAGE_EXPORT(transfer_size) int32_t TransferSize() { return sizeof machine.transfer; }
 
 PAGE_EXPORT(set_display)
 void SetDisplay(int32_t kind, int32_t ega_memory_kb, int32_t ega_switches, int32_t ega_mono) {
-  pc.display.kind = static_cast<DisplayKind>(kind);
-  pc.display.ega_memory_kb = static_cast<uint16_t>(ega_memory_kb);
-  pc.display.ega_switches = static_cast<uint8_t>(ega_switches);
-  pc.display.ega_mono = ega_mono != 0;
+  machine.display.kind = static_cast<DisplayKind>(kind);
+  machine.display.ega_memory_kb = static_cast<uint16_t>(ega_memory_kb);
+  machine.display.ega_switches = static_cast<uint8_t>(ega_switches);
+  machine.display.ega_mono = ega_mono != 0;
 }
 
-PAGE_EXPORT(set_equipment) void SetEquipment(int32_t word) { pc.equipment = static_cast<uint16_t>(word); }
+PAGE_EXPORT(set_equipment) void SetEquipment(int32_t word) { machine.equipment = static_cast<uint16_t>(word); }
 
 PAGE_EXPORT(add_sample_drive)
 int32_t AddSampleDrive(int32_t letter, int32_t ready, uint32_t gone_at_read) {
-  return pc.drives.AddSample(static_cast<char>(letter), ready != 0, gone_at_read);
+  return machine.drives.AddSample(static_cast<char>(letter), ready != 0, gone_at_read);
 }
 
 PAGE_EXPORT(add_answer) int32_t AddAnswer(int32_t letter, int64_t size, int64_t free) {
-  return pc.drives.AddAnswer(static_cast<char>(letter), size, free);
+  return machine.drives.AddAnswer(static_cast<char>(letter), size, free);
 }
 
 PAGE_EXPORT(add_storage_drive) void AddStorageDrive(int32_t letter) {
-  pc.drives.AddStorage(static_cast<char>(letter));
+  machine.drives.AddStorage(static_cast<char>(letter));
 }
 
 // A text of `length` bytes in the transfer buffer.
 PAGE_EXPORT(add_text) int32_t AddText(int32_t kind, int32_t length) {
-  if (length < 0 || static_cast<size_t>(length) > sizeof pc.transfer) return 0;
-  return pc.drives.AddText(static_cast<web::TextKind>(kind), pc.transfer,
+  if (length < 0 || static_cast<size_t>(length) > sizeof machine.transfer) return 0;
+  return machine.drives.AddText(static_cast<web::TextKind>(kind), machine.transfer,
                            static_cast<size_t>(length));
 }
 
@@ -186,9 +158,9 @@ PAGE_EXPORT(set_up) int32_t SetUp() {
   static bool set_up = false;
   if (!set_up) {
     set_up = true;
-    pc.drives.SetUp();
+    machine.drives.SetUp();
   }
-  return pc.drives.Fits() ? 1 : 0;
+  return machine.drives.Fits() ? 1 : 0;
 }
 
 PAGE_EXPORT(run) void Run() {
@@ -202,82 +174,75 @@ PAGE_EXPORT(run) void Run() {
 // auto-repeat of a key held down. 1 when it means something.
 PAGE_EXPORT(key) int32_t Key(int32_t code_length, int32_t character, int32_t layout_letter,
                              int32_t modifiers, int32_t repeat) {
-  if (code_length < 0 || static_cast<size_t>(code_length) > sizeof pc.transfer) return 0;
-  const web::KeyEvent event{pc.transfer, static_cast<size_t>(code_length), character,
+  if (code_length < 0 || static_cast<size_t>(code_length) > sizeof machine.transfer) return 0;
+  const web::KeyEvent event{machine.transfer, static_cast<size_t>(code_length), character,
                             layout_letter, modifiers};
   if (web::IsCtrlBreak(event)) {
-    pc.keys.Break();
+    machine.keys.Break();
     return 1;
   }
   KeyPress press;
   if (!web::KeyOf(event, press)) return 0;
-  pc.keys.Key(press, repeat != 0);
+  machine.keys.Key(press, repeat != 0);
   return 1;
 }
 
 // One of the page's own buttons for the drive row: a drive letter the row shows
 // (as a click on its button), or 27 for the one that ends (Esc). 1 when it means something.
 PAGE_EXPORT(press) int32_t Press(int32_t character) {
-  if (character == 27) {
-    pc.keys.Key(KeyPress{27, 1, false});
+  if (character == EscCharacter) {
+    machine.keys.Key(KeyPress{EscCharacter, 1, false});
     return 1;
   }
-  for (size_t i = 0; i < pc.hotspot_count; ++i)
-    if (pc.hotspots[i].key == character) {
-      pc.keys.Key(KeyPress{pc.hotspots[i].key, 0, false});
-      return 1;
-    }
-  return 0;
+  if (character < 0 || character > 255 || !machine.hotspots.Has(static_cast<uint8_t>(character))) return 0;
+  machine.keys.Key(KeyPress{static_cast<uint8_t>(character), 0, false});
+  return 1;
 }
 
 // A click or tap on screen pixel (x, y) of the emulated mode: the key of the
 // drive button under it. 1 when it hit one.
 PAGE_EXPORT(click) int32_t Click(int32_t sx, int32_t sy) {
-  if (!pc.graphics || sx < 0 || sy < 0 || sx >= pc.mode.width || sy >= pc.mode.height) return 0;
-  for (size_t i = 0; i < pc.hotspot_count; ++i) {
-    const Hotspot& s = pc.hotspots[i];
-    if (sx >= s.left && sx <= s.right && sy >= s.top && sy <= s.bottom) {
-      pc.keys.Key(KeyPress{s.key, 0, false});
-      return 1;
-    }
-  }
-  return 0;
+  if (!machine.graphics || sx < 0 || sy < 0 || sx >= machine.mode.width || sy >= machine.mode.height) return 0;
+  const std::optional<uint8_t> key = machine.hotspots.KeyAt(sx, sy);
+  if (!key) return 0;
+  machine.keys.Key(KeyPress{*key, 0, false});
+  return 1;
 }
 
 // ---- machine.h ----------------------------------------------------------------
 
-DisplayHardware MachineDisplayHardware() { return pc.display; }
+DisplayHardware MachineDisplayHardware() { return machine.display; }
 
 bool MachineEnterGraphics(const VideoMode& mode) {
   if (mode.width > MaxWidth || mode.height > MaxHeight) return false;
-  pc.mode = mode;
-  pc.graphics = true;
-  for (int c = 0; c < 16; ++c) pc.palette[c] = PaletteColour(mode.layout, static_cast<uint8_t>(c));
+  machine.mode = mode;
+  machine.graphics = true;
+  for (int c = 0; c < 16; ++c) machine.palette[c] = PaletteColour(mode.layout, static_cast<uint8_t>(c));
   const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
   for (size_t i = 0; i < pixels; ++i) {
-    pc.screen[i] = 0;
-    pc.rgba[4 * i] = pc.palette[0].r;
-    pc.rgba[4 * i + 1] = pc.palette[0].g;
-    pc.rgba[4 * i + 2] = pc.palette[0].b;
-    pc.rgba[4 * i + 3] = 255;
+    machine.screen[i] = 0;
+    machine.rgba[4 * i] = machine.palette[0].r;
+    machine.rgba[4 * i + 1] = machine.palette[0].g;
+    machine.rgba[4 * i + 2] = machine.palette[0].b;
+    machine.rgba[4 * i + 3] = 255;
   }
-  pc.hotspot_count = 0;
+  machine.hotspots.Forget();
   PageEnterGraphics(mode.width, mode.height);
   Present();
   return true;
 }
 
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  const Rgb rgb = pc.palette[colour & 15];
-  size_t at = static_cast<size_t>(y) * pc.mode.width + x1;
+  const Rgb rgb = machine.palette[colour & 15];
+  size_t at = static_cast<size_t>(y) * machine.mode.width + x1;
   for (int x = x1; x <= x2; ++x, ++at) {
-    pc.screen[at] = colour;
-    pc.rgba[4 * at] = rgb.r;
-    pc.rgba[4 * at + 1] = rgb.g;
-    pc.rgba[4 * at + 2] = rgb.b;
+    machine.screen[at] = colour;
+    machine.rgba[4 * at] = rgb.r;
+    machine.rgba[4 * at + 1] = rgb.g;
+    machine.rgba[4 * at + 2] = rgb.b;
   }
-  pc.dirty = true;
-  ChargeDrawing(desktop::SpanCostMs(pc.mode.layout, x1, x2));
+  machine.dirty = true;
+  ChargeDrawing(desktop::SpanCostMs(machine.mode.layout, x1, x2));
 }
 
 bool MachineTakesRowBits() { return false; }
@@ -289,52 +254,52 @@ void MachineWriteRows(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8
 void MachineLeaveGraphics() {
   CatchUp();
   PresentIfDue(true);
-  pc.graphics = false;
+  machine.graphics = false;
   PageLeaveGraphics();
 }
 
 void MachineNoteDrawCall(const DrawCall& call) {
-  if (pc.graphics) ChargeDrawing(desktop::CallCostMs(pc.mode.layout, call.kind));
+  if (machine.graphics) ChargeDrawing(desktop::CallCostMs(machine.mode.layout, call.kind));
 }
 
 void MachineNoteDosCall(const DosCall&) {}
 
-int64_t MachineDiskSize(uint8_t drive) { return pc.last_size = DiskFigure(drive, true); }
-int64_t MachineDiskFree(uint8_t drive) { return pc.last_free = DiskFigure(drive, false); }
+int64_t MachineDiskSize(uint8_t drive) { return machine.last_size = DiskFigure(drive, true); }
+int64_t MachineDiskFree(uint8_t drive) { return machine.last_free = DiskFigure(drive, false); }
 
 void MachineSelectDrive(uint8_t drive0) {
-  if (drive0 < 26) pc.drives.Select(static_cast<char>('A' + drive0));
+  if (drive0 < 26) machine.drives.Select(static_cast<char>('A' + drive0));
 }
 
-uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(pc.drives.Current() - 'A'); }
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(machine.drives.Current() - 'A'); }
 
 ShortString MachineCurrentDirectory(uint8_t drive) {
-  const char letter = pc.drives.LetterOf(drive);
-  return letter == 0 ? ShortString{} : pc.drives.Directory(letter);
+  const char letter = machine.drives.LetterOf(drive);
+  return letter == 0 ? ShortString{} : machine.drives.Directory(letter);
 }
 
-int16_t MachineChangeDirectory(const ShortString& path) { return pc.drives.ChangeDirectory(path); }
+int16_t MachineChangeDirectory(const ShortString& path) { return machine.drives.ChangeDirectory(path); }
 
 int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
-  return pc.drives.FileAttributes(path, attributes);
+  return machine.drives.FileAttributes(path, attributes);
 }
 
-ShortString MachineCommandTail() { return pc.drives.CommandTail(); }
+ShortString MachineCommandTail() { return machine.drives.CommandTail(); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
-  return pc.drives.EnvironmentEntry(index, entry);
+  return machine.drives.EnvironmentEntry(index, entry);
 }
 
 // The drive row's buttons as drawn, for the page's own buttons.
 static void ReportDriveRow() {
   char letters[26];
   int32_t count = 0;
-  for (size_t i = 0; i < pc.hotspot_count; ++i) letters[count++] = static_cast<char>(pc.hotspots[i].key);
-  PageDriveRow(letters, count, pc.pressed);
+  for (const desktop::Hotspot& spot : machine.hotspots) letters[count++] = static_cast<char>(spot.key);
+  PageDriveRow(letters, count, machine.pressed);
 }
 
 void MachineNoteKeyRead() {
-  pc.drives.NoteKeyRead(++pc.key_reads);
+  machine.drives.NoteKeyRead(++machine.key_reads);
   ReportDriveRow();
   CatchUp();
   PresentIfDue(true);
@@ -342,41 +307,35 @@ void MachineNoteKeyRead() {
 
 KeyPress MachineWaitKey() {
   std::optional<KeyPress> key;
-  pc.keys.Reading(true);
-  while (!(key = pc.keys.Next())) PageWaitInput(pc.key_reads);
-  pc.keys.Reading(false);
-  pc.clock.Resync();
+  machine.keys.Reading(true);
+  while (!(key = machine.keys.Next())) PageWaitInput(machine.key_reads);
+  machine.keys.Reading(false);
+  machine.clock.Resync();
   return *key;
 }
 
-bool MachineBreakPending() { return pc.keys.TakeBreak(); }
+bool MachineBreakPending() { return machine.keys.TakeBreak(); }
 
 void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
-  if (pc.clock.AheadMs() < -MachineClock::MaxBehindMs) pc.clock.Resync();
-  PageSpeaker(pc.clock.NowMs(), divisor);
+  if (machine.clock.AheadMs() < -desktop::MachineClock::MaxBehindMs) machine.clock.Resync();
+  PageSpeaker(machine.clock.NowMs(), divisor);
 }
 
-void MachineSpeakerOff() { PageSpeaker(pc.clock.NowMs(), 0); }
+void MachineSpeakerOff() { PageSpeaker(machine.clock.NowMs(), 0); }
 
 void MachineDelay(uint16_t ms) {
-  pc.clock.Charge(ms);
+  machine.clock.Charge(ms);
   CatchUp();
 }
 
 // The page's drives are what the page was given, or the storage the browser
 // reports afresh on every query: nothing to look at again.
-void MachineBeginPass() { pc.storage_too_slow = false; }
+void MachineBeginPass() { machine.storage_too_slow = false; }
 
-void MachineForgetHotspots() { pc.hotspot_count = 0; }
+void MachineForgetHotspots() { machine.hotspots.Forget(); }
 
 void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t key) {
-  for (size_t i = 0; i < pc.hotspot_count; ++i)
-    if (pc.hotspots[i].key == key) {
-      pc.hotspots[i] = {left, top, right, bottom, key};
-      return;
-    }
-  if (pc.hotspot_count < sizeof pc.hotspots / sizeof pc.hotspots[0])
-    pc.hotspots[pc.hotspot_count++] = {left, top, right, bottom, key};
+  machine.hotspots.Declare({left, top, right, bottom, key});
 }
 
 // The centre panel's words as the pass drew them, the blanks in front of a
@@ -386,39 +345,39 @@ static size_t PanelWords(bool readable) {
   auto add = [&length](const ShortString& text) {
     size_t from = 0;
     while (from < text.length && text.chars[from] == ' ') ++from;
-    if (length > 0) pc.panel[length++] = ' ';
-    for (size_t i = from; i < text.length; ++i) pc.panel[length++] = text.chars[i];
+    if (length > 0) machine.panel[length++] = ' ';
+    for (size_t i = from; i < text.length; ++i) machine.panel[length++] = text.chars[i];
   };
   if (!readable) {
     add(MissingDiskMessage());
     return length;
   }
   // As the screen works it out: a wrapping subtraction.
-  const auto used = static_cast<int64_t>(static_cast<uint64_t>(pc.last_size) - static_cast<uint64_t>(pc.last_free));
-  add(FormatAmount(pc.last_size, Str(" Disk Size.")));
+  const auto used = static_cast<int64_t>(static_cast<uint64_t>(machine.last_size) - static_cast<uint64_t>(machine.last_free));
+  add(FormatAmount(machine.last_size, Str(" Disk Size.")));
   add(FormatAmount(used, Str(" bytes used.")));
-  add(FormatAmount(pc.last_free, Str(" bytes free.")));
+  add(FormatAmount(machine.last_free, Str(" bytes free.")));
   return length;
 }
 
 void MachineNotePassShown(const PassShown& pass) {
-  const char letter = pass.drive == 0 ? pc.drives.Current()
+  const char letter = pass.drive == 0 ? machine.drives.Current()
                                       : static_cast<char>('A' + pass.drive - 1);
-  const int32_t source = pc.drives.SourceOf(letter) == web::DriveSource::Storage ? 0 : 1;
-  pc.pressed = letter >= 'A' && letter <= 'Z' ? letter : 0;
+  const int32_t source = machine.drives.SourceOf(letter) == web::DriveSource::Storage ? 0 : 1;
+  machine.pressed = letter >= 'A' && letter <= 'Z' ? letter : 0;
   const size_t panel_length = PanelWords(pass.readable);
-  PagePassShown(letter, pass.readable, pass.used_percent, pass.free_percent, source, pc.panel,
+  PagePassShown(letter, pass.readable, pass.used_percent, pass.free_percent, source, machine.panel,
                 static_cast<int32_t>(panel_length));
   // The figures are what a person waits for: on screen now.
   CatchUp();
   PresentIfDue(true);
 }
 
-void MachineStart() { pc.clock.Start(); }
+void MachineStart() { machine.clock.Start(); }
 
 void MachineConsoleWrite(const ShortString& text) { PageConsoleWrite(text.chars, text.length); }
 
-uint16_t MachineEquipmentWord() { return pc.equipment; }
+uint16_t MachineEquipmentWord() { return machine.equipment; }
 
 void MachineExit(uint8_t exit_code) {
   CatchUp();

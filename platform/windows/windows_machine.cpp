@@ -25,7 +25,7 @@ namespace {
 using hosted::ToShort;
 using hosted::ToStd;
 
-struct Machine {
+struct RunningMachine {
   WindowsSetup setup;
   std::optional<DosDrives> dos;
   Window window;
@@ -34,22 +34,22 @@ struct Machine {
   std::vector<std::string> environment;
 };
 
-std::atomic<Machine*> the_machine{nullptr};  // the console's Ctrl+C comes on a thread of its own
+std::atomic<RunningMachine*> running_machine{nullptr};  // the console's Ctrl+C comes on a thread of its own
 
-Machine& The() { return *the_machine.load(); }
+RunningMachine& Running() { return *running_machine.load(); }
 
 }  // namespace
 
 void SetUpMachine(const WindowsSetup& setup) {
-  static Machine machine;
+  static RunningMachine machine;
   machine.setup = setup;
   machine.dos.emplace();
   machine.environment = DosDrives::Environment();
-  the_machine = &machine;
+  running_machine = &machine;
 }
 
 void NoteInterrupt() {
-  if (Machine* machine = the_machine.load()) machine->screen.NoteInterrupt();
+  if (RunningMachine* machine = running_machine.load()) machine->screen.NoteInterrupt();
 }
 
 }  // namespace windows
@@ -59,32 +59,32 @@ using namespace windows;
 // ---- machine.h ----------------------------------------------------------------
 
 DisplayHardware MachineDisplayHardware() {
-  Machine& m = The();
-  if (m.setup.display.kind == DisplayKind::None) return {};
+  RunningMachine& machine = Running();
+  if (machine.setup.display.kind == DisplayKind::None) return {};
   static const bool video_started = Window::StartVideo();
-  return video_started ? m.setup.display : DisplayHardware{};
+  return video_started ? machine.setup.display : DisplayHardware{};
 }
 
-desktop::WindowedScreen& desktop::MachineScreen() { return The().screen; }
+desktop::WindowedScreen& desktop::MachineScreen() { return Running().screen; }
 
 // Windows' drives are looked at when they are asked about.
 void MachineBeginPass() {}
 
 void MachineNotePassShown(const PassShown& pass) {
-  Machine& m = The();
-  const char letter = hosted::DriveLetter(pass.drive, m.dos->CurrentDrive());
+  RunningMachine& machine = Running();
+  const char letter = hosted::DriveLetter(pass.drive, machine.dos->CurrentDrive());
   // Behind a Windows letter is the drive itself: its current directory says where.
-  const std::string directory = pass.readable ? m.dos->TitleDirectory(letter) : std::string();
-  m.window.SetTitle(desktop::PassTitle(pass, letter, directory));
+  const std::string directory = pass.readable ? machine.dos->TitleDirectory(letter) : std::string();
+  machine.window.SetTitle(desktop::PassTitle(pass, letter, directory));
   // The figures are what a person waits for: on screen now, not at the next frame.
-  m.screen.ShowNow();
+  machine.screen.ShowNow();
 }
 
 namespace {
 hosted::DiskSpace SpaceOf(uint8_t drive) {
-  Machine& m = The();
-  const char letter = hosted::DriveLetter(drive, m.dos->CurrentDrive());
-  return letter == 0 ? hosted::DiskSpace{} : m.dos->Space(letter);
+  RunningMachine& machine = Running();
+  const char letter = hosted::DriveLetter(drive, machine.dos->CurrentDrive());
+  return letter == 0 ? hosted::DiskSpace{} : machine.dos->Space(letter);
 }
 }  // namespace
 
@@ -92,26 +92,26 @@ int64_t MachineDiskSize(uint8_t drive) { return SpaceOf(drive).size; }
 int64_t MachineDiskFree(uint8_t drive) { return SpaceOf(drive).free; }
 
 void MachineSelectDrive(uint8_t drive0) {
-  if (drive0 < 26) The().dos->SelectDrive(static_cast<char>('A' + drive0));
+  if (drive0 < 26) Running().dos->SelectDrive(static_cast<char>('A' + drive0));
 }
 
-uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(The().dos->CurrentDrive() - 'A'); }
+uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(Running().dos->CurrentDrive() - 'A'); }
 
 ShortString MachineCurrentDirectory(uint8_t drive) {
-  const char letter = hosted::DriveLetter(drive, The().dos->CurrentDrive());
-  return letter == 0 ? ShortString{} : ToShort(The().dos->DosDirectory(letter));
+  const char letter = hosted::DriveLetter(drive, Running().dos->CurrentDrive());
+  return letter == 0 ? ShortString{} : ToShort(Running().dos->DosDirectory(letter));
 }
 
-int16_t MachineChangeDirectory(const ShortString& path) { return The().dos->ChangeDirectory(ToStd(path)); }
+int16_t MachineChangeDirectory(const ShortString& path) { return Running().dos->ChangeDirectory(ToStd(path)); }
 
 int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
-  return The().dos->FileAttributes(ToStd(path), attributes);
+  return Running().dos->FileAttributes(ToStd(path), attributes);
 }
 
-ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(The().setup.program_arguments)); }
+ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(Running().setup.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
-  const auto& environment = The().environment;
+  const auto& environment = Running().environment;
   if (index >= environment.size()) return false;
   entry = ToShort(environment[index]);
   return true;
@@ -119,15 +119,15 @@ bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
 
 void MachineStart() {
   timeBeginPeriod(1);  // waits of a few ms, as the pacing needs, not of a 15.6 ms tick
-  The().screen.Start();
+  Running().screen.Start();
 }
 
 void MachineConsoleWrite(const ShortString& text) { windows::ConsoleWrite(ToStd(text)); }
 
-uint16_t MachineEquipmentWord() { return The().dos->EquipmentWord(); }
+uint16_t MachineEquipmentWord() { return Running().dos->EquipmentWord(); }
 
 void MachineExit(uint8_t exit_code) {
-  The().screen.End();
+  Running().screen.End();
   windows::FlushConsole();
   std::fflush(stdout);
   std::fflush(stderr);

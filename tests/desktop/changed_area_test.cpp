@@ -47,7 +47,7 @@ TEST(ChangedArea, RunsOfChangedRowsBecomeRectanglesAsWideAsTheirWidestRow) {
 TEST(ChangedArea, AllAndANewScreen) {
   ChangedArea area;
   area.Reset(320, 200);
-  area.AddAll();
+  area.AddRect(0, 0, 319, 199);
   EXPECT_EQ(area.Take(), (std::vector<ScreenRect>{{0, 0, 320, 200}}));
   area.Add(3, 0, 0);
   area.Reset(640, 480);  // a new mode forgets what the old one changed

@@ -16,3 +16,15 @@ TEST(Hotspots, AClickFindsTheSquareWithBothCornersIncludedAndNothingBeside) {
   spots.Forget();
   EXPECT_FALSE(spots.KeyAt(110, 420));
 }
+
+// The list holds one button a drive letter, each found in the order declared.
+TEST(Hotspots, EveryDriveLetterHasItsButton) {
+  desktop::Hotspots spots;
+  for (int i = 0; i < 26; ++i) spots.Declare({i * 20, 0, i * 20 + 19, 19, static_cast<uint8_t>('A' + i)});
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(spots.KeyAt(i * 20 + 10, 10), 'A' + i);
+  EXPECT_TRUE(spots.Has('Z'));
+  char order[27] = {};
+  int n = 0;
+  for (const desktop::Hotspot& s : spots) order[n++] = static_cast<char>(s.key);
+  EXPECT_STREQ(order, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}

@@ -55,8 +55,8 @@ TEST(Picture, ScalingFillsOnlyThePictureWithTheNearestPixelsColours) {
   // A 2x2 screen (colours 1, 2 / 3, 20 kept to 4) into a 6x3 target: a 4x3 picture from x 1.
   const uint8_t screen[] = {1, 2, 3, 20};
   std::string target(18, '.');
-  desktop::ScaleScreen(screen, 2, 2, desktop::FitPicture(6, 3), target.data(), 6,
-                       [](uint8_t colour) { return static_cast<char>('0' + colour); });
+  desktop::ScaleScreenPart(screen, 2, 2, desktop::FitPicture(6, 3), {0, 0, 6, 3}, target.data(), 6,
+                           [](uint8_t colour) { return static_cast<char>('0' + colour); });
   EXPECT_EQ(target, ".1122." ".3344." ".3344.");
 }
 
@@ -67,7 +67,7 @@ TEST(Picture, APartOfTheWindowIsThatPartOfTheWholeScaledPicture) {
   const desktop::PictureRect fit = desktop::FitPicture(13, 7);
   std::string whole(13 * 7, '.');
   const auto letter = [](uint8_t colour) { return static_cast<char>('a' + colour); };
-  desktop::ScaleScreen(screen, 4, 3, fit, whole.data(), 13, letter);
+  desktop::ScaleScreenPart(screen, 4, 3, fit, {0, 0, 13, 7}, whole.data(), 13, letter);
   const desktop::PictureRect parts[] = {
       {0, 0, 13, 7},    // all of it
       {3, 1, 4, 3},     // inside the picture

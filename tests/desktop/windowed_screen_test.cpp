@@ -161,25 +161,45 @@ TEST(WindowedScreen, DrawingPacedForSecondsPresentsAtMostOnceADisplayFrame) {
   const double elapsed_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // Every frame's present but the last (ShowNow's) is a frame apart.
-  EXPECT_LE(desk.window.presents, elapsed_ms / desktop::WindowedScreen::FrameMs + 2);
+  EXPECT_LE(desk.window.presents, elapsed_ms / desktop::PresentSchedule::FrameMs + 2);
   EXPECT_GE(desk.window.presents, 3);  // the fill is seen while it runs
   int covered = 0;
   for (const auto& r : desk.window.shown) covered += r.w;
   EXPECT_EQ(covered, 100);  // each column presented once
 }
 
+double fake_now_ms = 0;  // the machine clock's real time, as a test sets it
+double FakeNowMs() { return fake_now_ms; }
+
 // The clock runs from the start: a window late by more than the clock lets it
 // fall behind later does not push the start's drawing back by its lateness.
 TEST(MachineClock, TheStartsDrawingRunsFromTheProgramsStart) {
-  desktop::MachineClock clock;
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(desktop::MachineClock::MaxBehindMs) + 10));
+  fake_now_ms = 1000;
+  desktop::MachineClock clock(FakeNowMs);
+  fake_now_ms += desktop::MachineClock::MaxBehindMs + 10;
   clock.Charge(5);
   EXPECT_EQ(clock.NowMs(), 5);  // not brought up to real time
   EXPECT_LT(clock.AheadMs(), 0);
   clock.Resync();  // after the first wait, a host far behind is brought up as before
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(desktop::MachineClock::MaxBehindMs) + 10));
+  fake_now_ms += desktop::MachineClock::MaxBehindMs + 10;
   clock.Charge(5);
   EXPECT_GT(clock.AheadMs(), 0);
+}
+
+// The web page's start comes later than the clock's making: Start() counts from then,
+// and the start's drawing runs from there as before.
+TEST(MachineClock, StartCountsFromNowAsANewClock) {
+  fake_now_ms = 0;
+  desktop::MachineClock clock(FakeNowMs);
+  clock.Charge(3);
+  clock.Resync();
+  fake_now_ms = 5000;
+  clock.Start();
+  EXPECT_EQ(clock.RealMs(), 0);
+  EXPECT_EQ(clock.NowMs(), 0);
+  fake_now_ms += desktop::MachineClock::MaxBehindMs + 10;
+  clock.Charge(5);
+  EXPECT_EQ(clock.NowMs(), 5);  // not yet brought up: as at a first start
 }
 
 }  // namespace

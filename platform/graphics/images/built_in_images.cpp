@@ -25,13 +25,13 @@ const uint8_t* BuiltInImageBytes(BuiltInImage image) {
     case BuiltInImage::HercDriver: return HercDriverImage.bytes;
     case BuiltInImage::AttDriver: return AttDriverImage.bytes;
     case BuiltInImage::Pc3270Driver: return Pc3270DriverImage.bytes;
-    case BuiltInImage::SmallFont: return SmallFontImage.bytes;
+    case BuiltInImage::SmallFontFile: return SmallFontImage.bytes;
   }
   return nullptr;
 }
 
 size_t BuiltInImageSize(BuiltInImage image) {
-  return image == BuiltInImage::SmallFont ? sizeof(FontImage) : sizeof(DriverImage);
+  return image == BuiltInImage::SmallFontFile ? sizeof(FontImage) : sizeof(DriverImage);
 }
 
 const void* BuiltInImageData(BuiltInImage image) {
