@@ -186,7 +186,7 @@ TEST(GraphicsLayer, TextAsRowBitsIsTheStrokesPixelForPixel) {
       RegisterBGIdriver(BuiltInImageData(BuiltInImage::EgaVgaDriver));
       RegisterBGIdriver(BuiltInImageData(BuiltInImage::HercDriver));
       RegisterBGIdriver(BuiltInImageData(BuiltInImage::CgaDriver));
-      RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFont));
+      RegisterBGIfont(BuiltInImageData(BuiltInImage::SmallFontFile));
       int16_t driver = Detect, mode = 0;
       InitGraph(driver, mode, Str(""));
       SetTextStyle(SmallFont, HorizDir, 4);

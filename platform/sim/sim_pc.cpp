@@ -130,9 +130,9 @@ void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
               colour);
 }
 
-bool MachineTakesRowBits() { return The().config.text_as_row_bits; }
+bool MachineTakesRowBits() { return Running().config.text_as_row_bits; }
 void MachineWriteRowBits(int16_t y, int16_t x, const uint8_t* bits, uint16_t count, uint8_t colour) {
-  Screen& screen = *The().screen;
+  Screen& screen = *Running().screen;
   for (int i = 0; i < 8 * count; ++i)
     if (bits[i / 8] & (0x80 >> (i % 8)))
       screen.pixels[static_cast<size_t>(y) * screen.width + x + i] = colour;
