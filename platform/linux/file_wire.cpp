@@ -75,6 +75,7 @@ std::vector<char> Encoded(const FileAnswer& answer) {
   Put(out, answer.found);
   Put(out, answer.directory);
   Put(out, answer.mount_id);
+  Put(out, answer.device);
   Put(out, answer.size);
   Put(out, answer.free);
   PutText(out, answer.text.size() > LongestText ? std::string() : answer.text);
@@ -85,7 +86,7 @@ std::optional<FileAnswer> DecodedAnswer(const std::vector<char>& message) {
   FileAnswer answer;
   Reader in(message);
   if (!in.Take(answer.found) || !in.Take(answer.directory) || !in.Take(answer.mount_id) ||
-      !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) || !in.AtEnd())
+      !in.Take(answer.device) || !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) || !in.AtEnd())
     return std::nullopt;
   answer.answered = true;
   return answer;

@@ -182,7 +182,8 @@ DiskSpace SpaceOf(uint8_t drive) {
     h.screen.ShowNow();
   }
   h.asking_figures = true;
-  const DiskSpace space = h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
+  const DiskSpace space = h.disks->Query(letter, mapped->second.directory, mapped->second.mount_id,
+                                             mapped->second.device);
   h.asking_figures = false;
   return space;
 }

@@ -85,7 +85,12 @@ TEST(DriveMap, ThisMachinesTableIsReadWithMountNumbers) {
                                  [](const linux_machine::MountEntry& m) { return m.target == "/proc"; });
   ASSERT_NE(proc, mounts.end());
   EXPECT_EQ(proc->fstype, "proc");
-  EXPECT_EQ(proc->id, linux_machine::AnswerHere({linux_machine::FileOp::Stat, "/proc", ""}).mount_id);
+  const auto stat = linux_machine::AnswerHere({linux_machine::FileOp::Stat, "/proc", ""});
+  // Under qemu-user, and before Linux 5.8, there is no mount id: the device names the mount.
+  if (stat.mount_id != 0) {
+    EXPECT_EQ(proc->id, stat.mount_id);
+  }
+  EXPECT_EQ(proc->device, stat.device);
   EXPECT_EQ(linux_machine::DrivesFromMounts(mounts).at('C'), "/");
 }
 
@@ -271,6 +276,30 @@ TEST(DriveMap, TheListingNamesEachLettersDirectoryTypeAndSource) {
   ASSERT_NE(root, mounts.rend());
   EXPECT_EQ(listing, "C:  /  " + root->fstype + "  " + root->source +
                          "\nP:  /proc  proc  proc\nQ:  /no/such  -  -\n");
+}
+
+// The calls of a kernel that gives no mount id: its bit clear, or set with a
+// 0, as qemu-user 7.2 answers (the same to us).
+class NoMountIds final : public linux_machine::FileCalls {
+ public:
+  linux_machine::FileAnswer Ask(const linux_machine::FileQuestion& question) override {
+    linux_machine::FileAnswer answer = linux_machine::AnswerHere(question);
+    answer.mount_id = 0;
+    return answer;
+  }
+};
+
+TEST(DriveMap, WithoutMountIdsFixedLettersFindTheirMountByDevice) {
+  NoMountIds calls;
+  const std::vector<linux_machine::DriveSetting> fixed = {{'C', "/"}, {'P', "/proc/self/.."}};
+  linux_machine::DriveMap map(fixed, calls);
+  const auto mounts = linux_machine::ReadMountTable();
+  const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
+                                 [](const linux_machine::MountEntry& m) { return m.target == "/"; });
+  ASSERT_NE(root, mounts.rend());
+  EXPECT_EQ(map.Listing(), "C:  /  " + root->fstype + "  " + root->source + "\nP:  /proc  proc  proc\n");
+  EXPECT_EQ(map.Drives().at('C').device, root->device);
+  EXPECT_EQ(map.Drives().at('C').mount_id, 0u);  // so that only the device is checked
 }
 
 }  // namespace
