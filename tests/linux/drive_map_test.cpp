@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,6 +76,35 @@ TEST(DriveMap, LettersStopAtZ) {
   const auto drives = linux_machine::DrivesFromMounts(mounts);
   EXPECT_EQ(drives.size(), 24u);
   EXPECT_EQ(drives.rbegin()->first, 'Z');
+}
+
+// A machine with containers or automounts may hold tens of thousands of mounts:
+// each is read, mount ids past 2^32 and device numbers of every width included
+// (64-bit on 32-bit systems too), and the letters go to the first in order.
+TEST(DriveMap, ATableOfTwentyThousandMountsIsReadWhole) {
+  const std::string path = ::testing::TempDir() + "/mountinfo-20000";
+  {
+    std::ofstream table(path);
+    table << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
+    for (uint64_t i = 1; i < 20'000; ++i)
+      table << (uint64_t{1} << 32) + i << " 1 259:" << 1'000'000 + i << " / /srv/vol" << i
+            << " rw shared:" << i << " - xfs /dev/nvme" << i << "n1 rw\n";
+  }
+  const auto mounts = linux_machine::ReadMountTable(path.c_str());
+  std::remove(path.c_str());
+  ASSERT_EQ(mounts.size(), 20'000u);
+  EXPECT_EQ(mounts.back().id, (uint64_t{1} << 32) + 19'999);
+  EXPECT_EQ(mounts.back().device, makedev(259, 1'019'999));
+  EXPECT_EQ(mounts.back().target, "/srv/vol19999");
+  EXPECT_EQ(mounts.back().source, "/dev/nvme19999n1");
+  const auto drives = linux_machine::DrivesFromMounts(mounts);
+  EXPECT_EQ(drives.size(), 24u);
+  EXPECT_EQ(drives.at('D'), "/srv/vol1");  // by mount point: "vol1" < "vol10" < ...
+  linux_machine::DriveLetters letters;
+  EXPECT_TRUE(letters.Update(mounts));
+  EXPECT_EQ(letters.Drives().size(), 24u);
+  // In the order of the mount points' bytes: ... vol10009, vol1001, vol10010 ... vol10017.
+  EXPECT_EQ(letters.Drives().at('Z').directory, "/srv/vol10017");
 }
 
 TEST(DriveMap, ThisMachinesTableIsReadWithMountNumbers) {

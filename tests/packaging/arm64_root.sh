@@ -63,14 +63,15 @@ mount -t binfmt_misc none /proc/sys/fs/binfmt_misc || fail "binfmt_misc"
 # qemu-user-static's own registration, the interpreter opened now ("F"), so that it runs in the root.
 sed -n 's|:[^:]*:[^:]*$|:/usr/bin/qemu-aarch64-static:F|p' /usr/lib/binfmt.d/qemu-aarch64.conf \
   > /proc/sys/fs/binfmt_misc/register || fail "the binfmt_misc registration of qemu-aarch64-static"
-mount -t proc proc "$ROOT/proc" && mount --rbind /sys "$ROOT/sys" && mount --rbind /dev "$ROOT/dev" ||
-  fail "/proc, /sys and /dev in the root"
+mount --rbind /dev "$ROOT/dev" || fail "/dev in the root"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 echo "debootstrap's second stage under qemu-aarch64-static"
 # A user namespace may make no device node: debootstrap is told so as in a container
 # (container=lxc), and finds the nodes of its first stage and the /dev bound above.
 chroot "$ROOT" env container=lxc /debootstrap/debootstrap --second-stage > "$OUT/second-stage.txt" 2>&1 ||
   fail "debootstrap --second-stage: $(tail -5 "$OUT/second-stage.txt")"
+# The second stage mounts /proc and /sys for itself and takes them away again.
+mount -t proc proc "$ROOT/proc" && mount --rbind /sys "$ROOT/sys" || fail "/proc and /sys in the root"
 [ "$(chroot "$ROOT" dpkg --print-architecture)" = arm64 ] || fail "the root is not arm64"
 export DEBIAN_FRONTEND=noninteractive
 deb=$(cd "$ROOT/tmp" && ls volgauge_*_arm64.deb)
