@@ -64,8 +64,8 @@ figures() {  # DIR -> SIZE,AVAILABLE in bytes, as df gives them
 # One run shows every drive in turn. A drive whose figures change meanwhile (a
 # busy root filesystem) must show one of the readings of its figures taken over
 # and over while it ran: statvfs, what df reads, each change written down.
-sample() {
-  python3 -c '
+sample() {  # in the background: its own process, so that kill ends it
+  exec python3 -c '
 import os, sys
 last = {}
 while True:
@@ -120,7 +120,15 @@ for i in "${!LINES[@]}"; do
   if [ -n "$shown" ]; then
     echo "ok: $letter: (${entry#* }) shows size,free $shown, as statvfs read it during the run"
   elif [ ${#readings[@]} -gt 1 ]; then
-    # Figures that changed faster than they were read: not compared, said so.
+    # Figures that changed faster than they were read: not compared, said so; but never
+    # the screen of a drive that cannot be read.
+    alternative=("${sim_drives[@]}")
+    alternative[$((2 * i + 1))]="$letter=notready"
+    if "$SIM" "${alternative[@]}" --cwd 'C:\' --keys "${keys[$i]} Esc" --screens "$OUT/$letter-missing" \
+         2> /dev/null && python3 "$CHECK" screen "$shot" "$OUT/$letter-missing-2.png" > /dev/null 2>&1; then
+      fail "$letter: (${entry#* }) shows the screen of a drive that cannot be read"
+      continue
+    fi
     echo "note: $letter: (${entry#* }) changed ${#readings[@]} times during the run and shows none of the first 100 readings taken; not compared"
   else
     fail "$letter: (${entry#* }) does not show df's ${before[$i]}: $(cat "$OUT/$letter-screen.txt")"

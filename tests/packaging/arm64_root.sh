@@ -59,6 +59,8 @@ fi
 
 # In the user namespace: root over ids 0-65535, a mount and process namespace of its own.
 read -r _ < "$OUT/go"
+# A /proc of this process namespace's own, so that its process ids are the ones in /proc.
+mount -t proc proc /proc || fail "/proc of the namespace"
 mount -t binfmt_misc none /proc/sys/fs/binfmt_misc || fail "binfmt_misc"
 # qemu-user-static's own registration, the interpreter opened now ("F"), so that it runs in the root.
 sed -n 's|:[^:]*:[^:]*$|:/usr/bin/qemu-aarch64-static:F|p' /usr/lib/binfmt.d/qemu-aarch64.conf \
