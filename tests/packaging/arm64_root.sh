@@ -113,7 +113,8 @@ while read -r letter directory _; do
   sim_drives+=(--drive "${letter%:}=$s")
 done <<< "$drives"
 unset VOLGAUGE_DRIVES SDL_VIDEODRIVER
-"$SIM" "${sim_drives[@]}" --cwd 'C:\' --keys "c Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt" ||
+# The installed program finds its VOLGAUGE.DOC (the hint bar is bare), as the sim's in C:\ does.
+"$SIM" "${sim_drives[@]}" --cwd 'C:\' --file 'C:\VOLGAUGE.DOC' --keys "c Esc" --screens "$OUT/sim" 2> "$OUT/sim.txt" ||
   fail "the sim: $(cat "$OUT/sim.txt")"
 "$DRIVE" -o "$OUT/window" -t 60 -k "pass c pass shot:c Escape" -- "$OUT/in-root" > "$OUT/window.txt" 2>&1 ||
   fail "the window: $(tail -5 "$OUT/window.txt")"
