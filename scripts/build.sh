@@ -2,7 +2,8 @@
 # Configures and builds one build folder: scripts/build.sh DIR [CMAKE-OPTION]...
 # The folder's name picks its preset of CMakePresets.json: build-release,
 # build-sanitize, build-windows (VOLGAUGE.EXE, cross-built with mingw-w64),
-# build-dos (VOLGAUGE.COM and its downloads) and build-web (volgauge.html); any
+# build-dos (VOLGAUGE.COM and its downloads), build-web (volgauge.html),
+# build-arm64 and build-armhf (volgauge cross-built for ARM Linux); any
 # other folder is the relwithdebinfo build. Every preset treats warnings as errors.
 set -euo pipefail
 dir=$1
@@ -14,6 +15,8 @@ case "$(basename "$dir")" in
   build-windows) preset=windows ;;
   build-dos) preset=dos ;;
   build-web) preset=web ;;
+  build-arm64) preset=arm64 ;;
+  build-armhf) preset=armhf ;;
   *) preset=relwithdebinfo ;;
 esac
 mkdir -p "$dir"

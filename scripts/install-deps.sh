@@ -49,6 +49,20 @@ web_missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
 done
+# The ARM builds (presets arm64 and armhf) and their suites under qemu-user: best effort,
+# each skipped without its cross compiler and its architecture's development packages.
+arm_arches=(arm64 armhf)
+arm_missing=()
+for arch in "${arm_arches[@]}"; do
+  for p in crossbuild-essential-$arch libsdl2-dev:$arch libx11-dev:$arch libwayland-dev:$arch \
+           libmount-dev:$arch libpng-dev:$arch libgtest-dev:$arch libbenchmark-dev:$arch; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || { arm_missing+=("$arch"); break; }
+  done
+done
+arm_tools_missing=()
+for p in qemu-user-static debootstrap; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || arm_tools_missing+=("$p")
+done
 # The browsers come from Debian; puppeteer-core drives them and downloads none.
 install_web_client() {
   local tests_web
@@ -61,6 +75,7 @@ install_web_client() {
 [ ${#web_missing[@]} -eq 0 ] && install_web_client
 [ ${#web_missing[@]} -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
   [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] && [ ${#wayland_missing[@]} -eq 0 ] &&
+  [ ${#arm_missing[@]} -eq 0 ] && [ ${#arm_tools_missing[@]} -eq 0 ] &&
   exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -104,3 +119,20 @@ if [ ${#web_missing[@]} -gt 0 ]; then
     echo "note: ${web_missing[*]} could not be installed; volgauge.html or its browser checks will be skipped"
   install_web_client
 fi
+if [ ${#arm_tools_missing[@]} -gt 0 ]; then
+  echo "installing for the ARM suites and the arm64 root check: ${arm_tools_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${arm_tools_missing[@]}" ||
+    echo "note: ${arm_tools_missing[*]} could not be installed; the ARM suites or the arm64 root check will be skipped"
+fi
+for arch in "${arm_missing[@]}"; do
+  # Multiarch: the other architecture's libraries beside this machine's.
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    $sudo dpkg --add-architecture "$arch" && $sudo apt-get update -qq ||
+      { echo "note: dpkg cannot take architecture $arch; the $arch build is skipped"; continue; }
+  fi
+  echo "installing for the $arch build: its cross compiler and development packages"
+  $sudo apt-get install -y -qq --no-install-recommends crossbuild-essential-$arch libsdl2-dev:$arch \
+    libx11-dev:$arch libwayland-dev:$arch libmount-dev:$arch libpng-dev:$arch libgtest-dev:$arch \
+    libbenchmark-dev:$arch ||
+    echo "note: the $arch cross compiler or development packages could not be installed; the $arch build is skipped"
+done

@@ -1,30 +1,33 @@
 #!/usr/bin/env bash
 # Every download of the commit checked out here, and SHA256SUMS over them:
-#   scripts/release.sh OUTDIR [source|deb|windows|dos|web]...
-# With no names it makes all six: volgauge-VERSION.tar.gz (the source as committed),
-# volgauge_VERSION_ARCH.deb, VolGauge-VERSION-windows-x64.zip, VolGauge-VERSION-dos.zip and
-# the diskette image volgauge-VERSION.img ("dos" is those two), and the web page
-# volgauge-VERSION.html. Every program is built from
+#   scripts/release.sh OUTDIR [source|deb|arm64|armhf|windows|dos|web]...
+# With no names it makes all eight: volgauge-VERSION.tar.gz (the source as committed),
+# volgauge_VERSION_ARCH.deb (this machine's architecture), volgauge_VERSION_arm64.deb and
+# volgauge_VERSION_armhf.deb (cross-built), VolGauge-VERSION-windows-x64.zip,
+# VolGauge-VERSION-dos.zip and the diskette image volgauge-VERSION.img ("dos" is those two),
+# and the web page volgauge-VERSION.html. Every program is built from
 # the source archive unpacked in a scratch folder, so what is handed out builds without git
 # and nothing of this tree's own builds comes in. Every date in them is the last commit's
 # (SOURCE_DATE_EPOCH) and no folder name reaches them, so that two runs in two clones give the
 # same bytes. Needs no network once scripts/install-deps.sh has run. VOLGAUGE_MAINTAINER
 # names the Debian package's maintainer; JOBS the build's parallel jobs (4).
 set -euo pipefail
-usage() { echo "usage: $0 OUTDIR [source|deb|windows|dos|web]..." >&2; exit 2; }
+usage() { echo "usage: $0 OUTDIR [source|deb|arm64|armhf|windows|dos|web]..." >&2; exit 2; }
 [ $# -ge 1 ] || usage
 out=$1
 shift
 wanted=("$@")
-[ ${#wanted[@]} -gt 0 ] || wanted=(source deb windows dos web)
+[ ${#wanted[@]} -gt 0 ] || wanted=(source deb arm64 armhf windows dos web)
 for name in "${wanted[@]}"; do
-  case $name in source | deb | windows | dos | web) ;; *) usage ;; esac
+  case $name in source | deb | arm64 | armhf | windows | dos | web) ;; *) usage ;; esac
 done
 want() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-4}
 need=(git cmake gzip tar sha256sum)
 want deb && need+=(dpkg-buildflags dpkg-deb dpkg-shlibdeps)
+want arm64 && need+=(dpkg-buildflags dpkg-deb dpkg-shlibdeps aarch64-linux-gnu-g++ aarch64-linux-gnu-pkg-config)
+want armhf && need+=(dpkg-buildflags dpkg-deb dpkg-shlibdeps arm-linux-gnueabihf-g++ arm-linux-gnueabihf-pkg-config)
 want windows && need+=(x86_64-w64-mingw32-g++-posix zip)
 want dos && need+=(mformat mcopy zip)
 want web && need+=(clang++ wasm-ld wasm-opt python3)
@@ -76,21 +79,36 @@ build() {  # BUILD-DIR TARGET
     { tail -40 "$1.log" >&2; echo "release.sh: building $2 failed" >&2; exit 1; }
 }
 
-if want deb; then
-  say "the Debian package"
-  # Debian's own flags, all of its hardening included, and what bookworm's dpkg leaves out.
-  flags=$(cd "$src" && packaging/linux/deb-buildflags.sh)
+# The Debian package of one architecture: ARCH [CMAKE-OPTION]... (a cross build's toolchain).
+make_deb() {
+  local arch=$1
+  shift
+  # Debian's own flags for that architecture, all of its hardening included, and what
+  # bookworm's dpkg leaves out.
+  flags=$(cd "$src" && packaging/linux/deb-buildflags.sh "$arch")
   (
     eval "$flags"
     maintainer=()
     [ -z "${VOLGAUGE_MAINTAINER:-}" ] || maintainer=(-DVOLGAUGE_MAINTAINER="$VOLGAUGE_MAINTAINER")
-    configure "$work/linux" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS $prefix_map" \
-      -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "${maintainer[@]}"
-    build "$work/linux" deb
+    configure "$work/linux-$arch" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS $prefix_map" \
+      -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "${maintainer[@]}" "$@"
+    build "$work/linux-$arch" deb
   )
-  deb=$(cd "$work/linux" && ls volgauge_"$version"_*.deb)
-  cp "$work/linux/$deb" "$out/"
-  made+=("$deb")
+  cp "$work/linux-$arch/volgauge_${version}_$arch.deb" "$out/"
+  made+=("volgauge_${version}_$arch.deb")
+}
+
+if want deb; then
+  say "the Debian package"
+  make_deb "$(dpkg --print-architecture)"
+fi
+if want arm64; then
+  say "the Debian package for arm64"
+  make_deb arm64 -DCMAKE_TOOLCHAIN_FILE="$src/cmake/aarch64-linux-gnu.cmake"
+fi
+if want armhf; then
+  say "the Debian package for armhf"
+  make_deb armhf -DCMAKE_TOOLCHAIN_FILE="$src/cmake/arm-linux-gnueabihf.cmake"
 fi
 
 if want windows; then

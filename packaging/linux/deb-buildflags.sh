@@ -3,10 +3,12 @@
 # (CPPFLAGS, CXXFLAGS, LDFLAGS): dpkg-buildflags with all of Debian's hardening
 # (bind-now is not among its defaults), and what bookworm's dpkg does not add yet:
 # stack-clash protection, and control-flow protection where the architecture has it.
+# usage: deb-buildflags.sh [ARCH]   (the host's architecture when none is named)
 set -euo pipefail
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+arch=${1:-$(dpkg --print-architecture)}
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-architecture -a "$arch" -c dpkg-buildflags --export=sh 2> /dev/null)"
 extra=(-fstack-clash-protection)
-case "$(dpkg-architecture -qDEB_HOST_ARCH 2> /dev/null || dpkg --print-architecture)" in
+case "$arch" in
   amd64 | i386) extra+=(-fcf-protection) ;;
   arm64) extra+=(-mbranch-protection=standard) ;;
 esac

@@ -15,7 +15,10 @@ maintainer=$(setting maintainer)
 source_dir=$(setting source_dir)
 release_date=$(setting release_date)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -u -d "$release_date" +%s)}
-arch=$(dpkg --print-architecture)
+arch=$(setting arch)
+[ -n "$arch" ] || arch=$(dpkg --print-architecture)
+strip=$(setting strip)
+[ -n "$strip" ] || strip=strip
 umask 022
 
 work=$build/packaging/deb
@@ -24,7 +27,7 @@ rm -rf "$work"
 mkdir -p "$root/DEBIAN"
 DESTDIR=$root cmake --install "$build" --prefix /usr > /dev/null
 # As Debian's own packages are stripped (dh_strip).
-strip --remove-section=.comment --remove-section=.note --strip-unneeded "$root/usr/bin/volgauge"
+"$strip" --remove-section=.comment --remove-section=.note --strip-unneeded "$root/usr/bin/volgauge"
 
 doc=$root/usr/share/doc/volgauge
 mkdir -p "$doc"
@@ -39,7 +42,11 @@ cp "$here/lintian-overrides" "$root/usr/share/lintian/overrides/volgauge"
 # What the binary links against, as dpkg-shlibdeps finds it (it wants a debian/control).
 mkdir -p "$work/shlibs/debian"
 printf 'Source: volgauge\n\nPackage: volgauge\nArchitecture: any\n' > "$work/shlibs/debian/control"
-depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/bin/volgauge" 2> "$work/shlibdeps.txt" |
+# For another architecture, against its multiarch libraries (/usr/lib/TRIPLET).
+host_arch=()
+[ "$arch" = "$(dpkg --print-architecture)" ] ||
+  mapfile -t host_arch < <(dpkg-architecture -a "$arch" 2> /dev/null)
+depends=$(cd "$work/shlibs" && env "${host_arch[@]}" dpkg-shlibdeps -O "$root/usr/bin/volgauge" 2> "$work/shlibdeps.txt" |
           sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { cat "$work/shlibdeps.txt" >&2; echo "make-deb.sh: dpkg-shlibdeps found nothing" >&2; exit 1; }
 # SDL's Wayland driver makes every window a GL window and loads libEGL and libGL for it at

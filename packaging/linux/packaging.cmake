@@ -108,6 +108,14 @@ endif()
 # dpkg-deb rather than CPack: it sorts the entries, owns them by root and takes its
 # timestamps from SOURCE_DATE_EPOCH, so that two builds give the same bytes, and the
 # copyright, changelog and md5sums are ours to write as Debian wants them.
+# A cross build's package is of its own architecture, stripped by its own strip.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(VOLGAUGE_DEB_ARCH arm64)
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+  set(VOLGAUGE_DEB_ARCH armhf)
+else()
+  set(VOLGAUGE_DEB_ARCH "")  # the build machine's (dpkg --print-architecture)
+endif()
 configure_file(${VOLGAUGE_PACKAGING_SOURCE}/deb-settings.in
                ${VOLGAUGE_PACKAGING_BINARY}/deb-settings @ONLY)
 add_custom_target(deb

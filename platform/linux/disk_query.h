@@ -19,10 +19,13 @@ class DiskQueries {
   explicit DiskQueries(FileCalls& calls, Clock now = std::chrono::steady_clock::now);
 
   // -1s when the directory's filesystem does not answer in time, cannot be
-  // read, or is not mount `mount_id` (0: any). Queries of the same drive
+  // read, or is not mount `mount_id` (0: any). Where the kernel gives no
+  // mount id, the mount is known by its filesystem's device instead: `device`
+  // (0: any), the number the mount table gives it. Queries of the same drive
   // that follow each other within ReuseWithin in one pass share one answer:
   // the six calls of a pass then cost one statvfs.
-  DiskSpace Query(char drive, const std::string& directory, uint64_t mount_id);
+  DiskSpace Query(char drive, const std::string& directory, uint64_t mount_id,
+                  uint64_t device = 0);
   // A new pass begins: its first query asks afresh.
   void NewPass() { last_.reset(); }
 
@@ -33,6 +36,7 @@ class DiskQueries {
     char drive = 0;
     std::string directory;
     uint64_t mount_id = 0;
+    uint64_t device = 0;
     DiskSpace space;
     std::chrono::steady_clock::time_point at;
   };

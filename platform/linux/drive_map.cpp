@@ -226,6 +226,31 @@ bool MountWatch::Changed() {
   return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR)) != 0;
 }
 
+namespace {
+
+// The mount table's entry of what `canonical` names: by the mount's id where
+// the kernel gave one, else the mount of its filesystem's device whose mount
+// point holds the path most closely (nullptr when there is none).
+const MountEntry* MountOf(const std::vector<MountEntry>& mounts, const FileAnswer& canonical) {
+  const MountEntry* found = nullptr;
+  for (const auto& entry : mounts) {
+    if (canonical.mount_id != 0) {
+      if (entry.id == canonical.mount_id) found = &entry;
+      continue;
+    }
+    const std::string& path = canonical.text;
+    const bool holds = entry.target == "/" ||
+                       (path.rfind(entry.target, 0) == 0 &&
+                        (path.size() == entry.target.size() || path[entry.target.size()] == '/'));
+    if (entry.device == canonical.device && holds &&
+        (!found || entry.target.size() >= found->target.size()))
+      found = &entry;
+  }
+  return found;
+}
+
+}  // namespace
+
 DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCalls& calls) {
   if (!fixed) {
     watch_.emplace();
@@ -258,12 +283,10 @@ DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCa
     if (canonical.answered) drive.directory = canonical.text;
     if (canonical.answered && canonical.found) {
       drive.mount_id = canonical.mount_id;
-      for (const auto& entry : mounts) {
-        if (entry.id != 0 && entry.id == canonical.mount_id) {
-          drive.fstype = entry.fstype;
-          drive.source = entry.source;
-          drive.device = entry.device;
-        }
+      if (const MountEntry* entry = MountOf(mounts, canonical)) {
+        drive.fstype = entry->fstype;
+        drive.source = entry->source;
+        drive.device = entry->device;
       }
     }
     (*fixed_)[setting.letter] = drive;

@@ -3,13 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+
+// A 32-bit count would make statvfs fail on a filesystem of more than 2^32
+// blocks (the build sets _FILE_OFFSET_BITS=64 for 32-bit systems).
+static_assert(sizeof(fsblkcnt_t) == 8 && sizeof(off_t) == 8);
 
 namespace linux_machine {
 
@@ -17,27 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Facts {
-  bool found = false;
-  bool directory = false;
-  uint64_t mount_id = 0;
-  uint64_t device = 0;
-};
-
 // What a path is and where it lies, from what the kernel already holds: the
 // walk to it still asks each filesystem whether its names exist, but the type
 // and the mount need no further call (a FUSE daemon or an NFS server is not
 // asked for attributes).
-Facts FactsOf(int at, const char* path, int flags = 0) {
-  Facts facts;
+PathFacts FactsOf(int at, const char* path, int flags = 0) {
   struct statx info {};
   if (statx(at, path, flags | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MNT_ID, &info) != 0)
-    return facts;
-  facts.found = true;
-  facts.directory = S_ISDIR(info.stx_mode);
-  if (info.stx_mask & STATX_MNT_ID) facts.mount_id = info.stx_mnt_id;
-  facts.device = makedev(info.stx_dev_major, info.stx_dev_minor);
-  return facts;
+    return {};
+  return FactsFromStatx(info);
 }
 
 std::string Lower(std::string text) {
@@ -81,6 +73,17 @@ int64_t Bytes(uint64_t blocks, uint64_t block_size) {
 
 }  // namespace
 
+PathFacts FactsFromStatx(const struct statx& info) {
+  PathFacts facts;
+  facts.found = true;
+  facts.directory = S_ISDIR(info.stx_mode);
+  // Mount ids start at 1: a 0 is no id, whatever the mask claims.
+  if (info.stx_mask & STATX_MNT_ID) facts.mount_id = info.stx_mnt_id;
+  // The device is in every answer, asked for or not.
+  facts.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  return facts;
+}
+
 DiskSpace SpaceFromStatvfs(const struct statvfs& info) {
   const uint64_t block = info.f_frsize ? info.f_frsize : info.f_bsize;
   const int64_t size = Bytes(info.f_blocks, block);
@@ -94,7 +97,7 @@ FileAnswer AnswerHere(const FileQuestion& question) {
   answer.answered = true;
   switch (question.op) {
     case FileOp::Stat: {
-      const Facts facts = FactsOf(AT_FDCWD, question.path.c_str());
+      const PathFacts facts = FactsOf(AT_FDCWD, question.path.c_str());
       answer.found = facts.found;
       answer.directory = facts.directory;
       answer.mount_id = facts.mount_id;
@@ -106,10 +109,11 @@ FileAnswer AnswerHere(const FileQuestion& question) {
       fs::path canonical = fs::weakly_canonical(question.path, error);
       answer.text = (error ? fs::path(question.path).lexically_normal() : canonical).string();
       while (answer.text.size() > 1 && answer.text.back() == '/') answer.text.pop_back();
-      const Facts facts = FactsOf(AT_FDCWD, answer.text.c_str());
+      const PathFacts facts = FactsOf(AT_FDCWD, answer.text.c_str());
       answer.found = facts.found;
       answer.directory = facts.directory;
       answer.mount_id = facts.mount_id;
+      answer.device = facts.device;
       break;
     }
     case FileOp::FindEntry:
@@ -122,13 +126,14 @@ FileAnswer AnswerHere(const FileQuestion& question) {
       // same directory, and its mount comes from what the kernel holds.
       const int directory = open(question.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (directory < 0) break;
-      const Facts facts = FactsOf(directory, "", AT_EMPTY_PATH);
+      const PathFacts facts = FactsOf(directory, "", AT_EMPTY_PATH);
       struct statvfs info {};
       if (facts.directory && fstatvfs(directory, &info) == 0) {
         const DiskSpace figures = SpaceFromStatvfs(info);
         answer.found = true;
         answer.directory = true;
         answer.mount_id = facts.mount_id;
+        answer.device = facts.device;
         answer.size = figures.size;
         answer.free = figures.free;
       }

@@ -33,7 +33,8 @@ struct FileAnswer {
   bool found = false;      // the path (or entry) exists; Space: the figures could be read
   bool directory = false;  // what it names is a directory (through symbolic links)
   uint64_t mount_id = 0;   // the mount it lies on, as /proc/self/mountinfo numbers it; 0 unknown
-  uint64_t device = 0;     // Stat: the device number of its filesystem (st_dev); 0 unknown
+  uint64_t device = 0;     // the device number of its filesystem (st_dev); where the mount id
+                           // is unknown, what names its mount in the mount table
   int64_t size = -1;       // Space: total blocks times f_frsize
   int64_t free = -1;       // Space: blocks available to the user times f_frsize
   std::string text;        // Canonical: the path; FindEntry: the name as the host spells it

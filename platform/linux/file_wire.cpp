@@ -85,8 +85,8 @@ std::vector<char> Encoded(const FileAnswer& answer) {
 std::optional<FileAnswer> DecodedAnswer(const std::vector<char>& message) {
   FileAnswer answer;
   Reader in(message);
-  if (!in.Take(answer.found) || !in.Take(answer.directory) || !in.Take(answer.mount_id) || !in.Take(answer.device) ||
-      !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) || !in.AtEnd())
+  if (!in.Take(answer.found) || !in.Take(answer.directory) || !in.Take(answer.mount_id) ||
+      !in.Take(answer.device) || !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) || !in.AtEnd())
     return std::nullopt;
   answer.answered = true;
   return answer;

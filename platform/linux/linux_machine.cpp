@@ -181,7 +181,8 @@ DiskSpace SpaceOf(uint8_t drive) {
     machine.screen.ShowNow();
   }
   machine.asking_figures = true;
-  const DiskSpace space = machine.disks->Query(letter, mapped->second.directory, mapped->second.mount_id);
+  const DiskSpace space = machine.disks->Query(letter, mapped->second.directory, mapped->second.mount_id,
+                                               mapped->second.device);
   machine.asking_figures = false;
   return space;
 }

@@ -1,7 +1,9 @@
 #include "platform/linux/disk_query.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,13 +56,16 @@ class CountingCalls final : public linux_machine::FileCalls {
     answer.answered = !unanswered;
     answer.found = question.path != "/gone";
     answer.directory = true;
-    answer.mount_id = 7;
+    answer.mount_id = mount_id;
+    answer.device = device;
     answer.size = 100;
     answer.free = 40;
     return answer;
   }
   std::vector<std::string> asked;
   bool unanswered = false;
+  uint64_t mount_id = 7;
+  uint64_t device = makedev(8, 1);
 };
 
 TEST(DiskQuery, OnePassSharesOneAnswerWhileTheQueriesFollowEachOtherClosely) {
@@ -98,6 +103,56 @@ TEST(DiskQuery, AnythingButTheFiguresOfTheMountedFilesystemIsMinusOne) {
   EXPECT_EQ(queries.Query('D', "/d", 7).size, -1);
 }
 
+TEST(DiskQuery, WithoutAMountIdTheDeviceNamesTheMount) {
+  CountingCalls calls;
+  calls.mount_id = 0;  // statx's bit clear, or set with a 0 (qemu-user 7.2)
+  linux_machine::DiskQueries queries(calls);
+  const struct {
+    uint64_t mount_id, device;
+    int64_t size;
+  } cases[] = {
+      {7, makedev(8, 1), 100},
+      {7, makedev(8, 2), -1},  // what lies beneath an unmounted drive
+      {0, makedev(8, 1), 100},  // a fixed letter whose mount was found by its device
+      {0, makedev(8, 2), -1},
+      {7, 0, 100},  // no device known either: any
+  };
+  for (const auto& c : cases) {
+    queries.NewPass();
+    EXPECT_EQ(queries.Query('D', "/d", c.mount_id, c.device).size, c.size)
+        << c.mount_id << " " << major(c.device) << ":" << minor(c.device);
+  }
+  // With a mount id the id decides, whatever the device.
+  calls.mount_id = 7;
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/d", 7, makedev(8, 2)).size, 100);
+  queries.NewPass();
+  EXPECT_EQ(queries.Query('D', "/d", 8, makedev(8, 1)).size, -1);
+}
+
+TEST(DiskQuery, StatxWithoutAMountIdGivesNone) {
+  const struct {
+    uint32_t mask;
+    uint64_t mnt_id, want;
+  } cases[] = {
+      {STATX_TYPE | STATX_MNT_ID, 42, 42},
+      {STATX_TYPE, 42, 0},                  // a kernel before 5.8: the bit clear
+      {STATX_TYPE | STATX_MNT_ID, 0, 0},    // qemu-user 7.2: the bit set, the id 0
+  };
+  for (const auto& c : cases) {
+    struct statx info {};
+    info.stx_mask = c.mask;
+    info.stx_mode = S_IFDIR | 0755;
+    info.stx_mnt_id = c.mnt_id;
+    info.stx_dev_major = 254;
+    info.stx_dev_minor = 3;
+    const linux_machine::PathFacts facts = linux_machine::FactsFromStatx(info);
+    EXPECT_TRUE(facts.directory);
+    EXPECT_EQ(facts.mount_id, c.want) << c.mask << " " << c.mnt_id;
+    EXPECT_EQ(facts.device, makedev(254, 3));
+  }
+}
+
 TEST(FileHelper, AnswersAsTheCallsMadeHere) {
   linux_machine::HelperFileCalls helper(1s);
   for (const char* path : {"/", "/proc", "/no/such/directory"}) {
@@ -106,6 +161,7 @@ TEST(FileHelper, AnswersAsTheCallsMadeHere) {
     EXPECT_TRUE(there.answered) << path;
     EXPECT_EQ(there.found, here.found) << path;
     EXPECT_EQ(there.mount_id, here.mount_id) << path;
+    EXPECT_EQ(there.device, here.device) << path;
     EXPECT_EQ(there.size, here.size) << path;
   }
   const linux_machine::FileAnswer entry = helper.Ask({linux_machine::FileOp::FindEntry, "/", "PROC"});
@@ -123,8 +179,15 @@ TEST(FileHelper, TheRootsFiguresAreThoseOfItsMount) {
   ASSERT_TRUE(root.found);
   EXPECT_GT(root.size, 0);
   EXPECT_LE(root.free, root.size);
-  EXPECT_NE(root.mount_id, 0u);
-  EXPECT_NE(root.mount_id, linux_machine::AnswerHere({linux_machine::FileOp::Space, "/proc", ""}).mount_id);
+  struct stat root_stat {};
+  ASSERT_EQ(stat("/", &root_stat), 0);
+  EXPECT_EQ(root.device, root_stat.st_dev);
+  const auto proc = linux_machine::AnswerHere({linux_machine::FileOp::Space, "/proc", ""});
+  EXPECT_NE(root.device, proc.device);
+  // Under qemu-user, and before Linux 5.8, there is no mount id: the device above names it.
+  if (root.mount_id != 0) {
+    EXPECT_NE(root.mount_id, proc.mount_id);
+  }
 }
 
 // A filesystem that never answers for "/stuck".

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,6 +97,35 @@ TEST(DriveMap, LettersStopAtZ) {
   EXPECT_EQ(drives.rbegin()->first, 'Z');
 }
 
+// A machine with containers or automounts may hold tens of thousands of mounts:
+// each is read, mount ids past 2^32 and device numbers of every width included
+// (64-bit on 32-bit systems too), and the letters go to the first in order.
+TEST(DriveMap, ATableOfTwentyThousandMountsIsReadWhole) {
+  const std::string path = ::testing::TempDir() + "/mountinfo-20000";
+  {
+    std::ofstream table(path);
+    table << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
+    for (uint64_t i = 1; i < 20'000; ++i)
+      table << (uint64_t{1} << 32) + i << " 1 259:" << 1'000'000 + i << " / /srv/vol" << i
+            << " rw shared:" << i << " - xfs /dev/nvme" << i << "n1 rw\n";
+  }
+  const auto mounts = linux_machine::ReadMountTable(path.c_str());
+  std::remove(path.c_str());
+  ASSERT_EQ(mounts.size(), 20'000u);
+  EXPECT_EQ(mounts.back().id, (uint64_t{1} << 32) + 19'999);
+  EXPECT_EQ(mounts.back().device, makedev(259, 1'019'999));
+  EXPECT_EQ(mounts.back().target, "/srv/vol19999");
+  EXPECT_EQ(mounts.back().source, "/dev/nvme19999n1");
+  const auto drives = linux_machine::DrivesFromMounts(mounts);
+  EXPECT_EQ(drives.size(), 24u);
+  EXPECT_EQ(drives.at('D'), "/srv/vol1");  // by mount point: "vol1" < "vol10" < ...
+  linux_machine::DriveLetters letters;
+  EXPECT_TRUE(letters.Update(mounts));
+  EXPECT_EQ(letters.Drives().size(), 24u);
+  // In the order of the mount points' bytes: ... vol10009, vol1001, vol10010 ... vol10017.
+  EXPECT_EQ(letters.Drives().at('Z').directory, "/srv/vol10017");
+}
+
 TEST(DriveMap, ThisMachinesTableIsReadWithMountNumbers) {
   const auto mounts = linux_machine::ReadMountTable();
   ASSERT_FALSE(mounts.empty());
@@ -104,7 +134,12 @@ TEST(DriveMap, ThisMachinesTableIsReadWithMountNumbers) {
                                  [](const linux_machine::MountEntry& m) { return m.target == "/proc"; });
   ASSERT_NE(proc, mounts.end());
   EXPECT_EQ(proc->fstype, "proc");
-  EXPECT_EQ(proc->id, linux_machine::AnswerHere({linux_machine::FileOp::Stat, "/proc", ""}).mount_id);
+  const auto stat = linux_machine::AnswerHere({linux_machine::FileOp::Stat, "/proc", ""});
+  // Under qemu-user, and before Linux 5.8, there is no mount id: the device names the mount.
+  if (stat.mount_id != 0) {
+    EXPECT_EQ(proc->id, stat.mount_id);
+  }
+  EXPECT_EQ(proc->device, stat.device);
   EXPECT_EQ(linux_machine::DrivesFromMounts(mounts).at('C'), "/");
 }
 
@@ -290,6 +325,30 @@ TEST(DriveMap, TheListingNamesEachLettersDirectoryTypeAndSource) {
   ASSERT_NE(root, mounts.rend());
   EXPECT_EQ(listing, "C:  /  " + root->fstype + "  " + root->source +
                          "\nP:  /proc  proc  proc\nQ:  /no/such  -  -\n");
+}
+
+// The calls of a kernel that gives no mount id: its bit clear, or set with a
+// 0, as qemu-user 7.2 answers (the same to us).
+class NoMountIds final : public linux_machine::FileCalls {
+ public:
+  linux_machine::FileAnswer Ask(const linux_machine::FileQuestion& question) override {
+    linux_machine::FileAnswer answer = linux_machine::AnswerHere(question);
+    answer.mount_id = 0;
+    return answer;
+  }
+};
+
+TEST(DriveMap, WithoutMountIdsFixedLettersFindTheirMountByDevice) {
+  NoMountIds calls;
+  const std::vector<linux_machine::DriveSetting> fixed = {{'C', "/"}, {'P', "/proc/self/.."}};
+  linux_machine::DriveMap map(fixed, calls);
+  const auto mounts = linux_machine::ReadMountTable();
+  const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
+                                 [](const linux_machine::MountEntry& m) { return m.target == "/"; });
+  ASSERT_NE(root, mounts.rend());
+  EXPECT_EQ(map.Listing(), "C:  /  " + root->fstype + "  " + root->source + "\nP:  /proc  proc  proc\n");
+  EXPECT_EQ(map.Drives().at('C').device, root->device);
+  EXPECT_EQ(map.Drives().at('C').mount_id, 0u);  // so that only the device is checked
 }
 
 }  // namespace

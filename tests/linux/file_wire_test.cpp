@@ -20,7 +20,7 @@ TEST(FileWire, QuestionsAndAnswersComeBackAsTheyWereSent) {
   FileAnswer answer;
   answer.found = answer.directory = true;
   answer.mount_id = 42;
-  answer.device = 0x0803;
+  answer.device = (uint64_t{259} << 32) | 7;  // every bit of a 64-bit device number
   answer.size = 1'000'000;
   answer.free = 250'000;
   answer.text = "Volgauge.doc";
@@ -29,7 +29,7 @@ TEST(FileWire, QuestionsAndAnswersComeBackAsTheyWereSent) {
   EXPECT_TRUE(got->answered);
   EXPECT_TRUE(got->found && got->directory);
   EXPECT_EQ(got->mount_id, 42u);
-  EXPECT_EQ(got->device, 0x0803u);
+  EXPECT_EQ(got->device, answer.device);
   EXPECT_EQ(got->size, 1'000'000);
   EXPECT_EQ(got->free, 250'000);
   EXPECT_EQ(got->text, "Volgauge.doc");
