@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
+#include "platform/built_in_images.h"
 #include "platform/graphics/detection.h"
+#include "platform/graphics/image_format.h"
 #include "tests/sim_fixture.h"
 
 namespace {
@@ -90,6 +93,32 @@ TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
     EXPECT_EQ(GraphResult(), grOk);  // read once, then cleared
     EXPECT_EQ(Text(GraphErrorMsg(code)), "Device driver file not found (EGAVGA.BGI)");
   });
+}
+
+TEST(GraphicsLayer, AnIntactDriverImageWhoseModeDoesNotFitItsLayoutIsRefused) {
+  namespace f = image_format;
+  const struct {
+    const char* what;
+    size_t offset;  // in the first mode's entry
+    uint8_t value;
+    int16_t result;
+  } cases[] = {
+      {"as built", 6, 15, EgaAdapter},
+      {"max colour 2 on a 16-colour layout", 6, 2, DriverImageInvalid},
+      {"max colour 1 on a 16-colour layout", 6, 1, DriverImageInvalid},
+      {"max colour 255", 6, 255, DriverImageInvalid},
+      {"a layout that does not exist", 7, 9, DriverImageInvalid},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> image(BuiltInImageBytes(BuiltInImage::EgaVgaDriver),
+                               BuiltInImageBytes(BuiltInImage::EgaVgaDriver) +
+                                   BuiltInImageSize(BuiltInImage::EgaVgaDriver));
+    image[f::DriverModesOffset + c.offset] = c.value;
+    const size_t length = f::ReadU16(image.data(), 5);
+    f::WriteU16(image.data(), length - 2, f::Checksum(image.data(), length - 2));
+    ASSERT_TRUE(f::IsIntact(image.data(), "VGDR", f::DriverImageCapacity)) << c.what;
+    test::RunRoutine("", [&] { EXPECT_EQ(RegisterBGIdriver(image.data()), c.result) << c.what; });
+  }
 }
 
 TEST(GraphicsLayer, FontNotRegisteredIsLookedForOnDisk) {

@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/graphics/image_format.h"
+#include "platform/machine.h"
 
 namespace f = image_format;
 
@@ -26,13 +27,29 @@ bool GlyphsInBounds(const uint8_t* bytes) {
   return true;
 }
 
+// The highest colour of each video layout, in the order of VideoLayout; a
+// mode whose layout is not among them, or that claims other colours than its
+// layout has, is refused, so that no colour beyond the layout reaches the machine.
+constexpr uint8_t LayoutMaxColour[] = {1, 1, 15, 15, 3, 15, 1, 1, 1};
+static_assert(sizeof LayoutMaxColour == static_cast<size_t>(VideoLayout::Pc3270_720x350) + 1);
+
+bool ModesFitTheirLayouts(const uint8_t* bytes) {
+  for (size_t m = 0; m < bytes[f::DriverModeCountOffset]; ++m) {
+    const uint8_t* entry = bytes + f::DriverModesOffset + m * f::DriverModeSize;
+    const uint8_t max_colour = entry[6], layout = entry[7];
+    if (layout >= sizeof LayoutMaxColour || max_colour != LayoutMaxColour[layout]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int16_t RegisterBGIdriver(const void* image) {
   GraphicsState& g = Graphics();
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (bytes == nullptr || !f::IsIntact(bytes, "VGDR", f::DriverImageCapacity) ||
-      bytes[f::DriverModeCountOffset] == 0 || bytes[f::DriverModeCountOffset] > f::MaxDriverModes) {
+      bytes[f::DriverModeCountOffset] == 0 || bytes[f::DriverModeCountOffset] > f::MaxDriverModes ||
+      !ModesFitTheirLayouts(bytes)) {
     g.result = DriverImageInvalid;
     return DriverImageInvalid;
   }

@@ -150,11 +150,11 @@ bool DriveLetters::Update(const std::vector<MountEntry>& mounts) {
   } else {
     next['C'] = Drive{"/", "", "", 0, 0};
   }
-  // Letters whose filesystem is still where it was keep it.
+  // Letters whose filesystem is still where it was keep it, unless it is now the root's.
   for (const auto& [letter, drive] : drives_) {
     if (letter == 'C') continue;
     auto seen = visible.find(drive.directory);
-    if (seen != visible.end() && SameMount(drive, *seen->second)) {
+    if (seen != visible.end() && SameMount(drive, *seen->second) && !lettered.count(drive.device)) {
       next[letter] = drive;
       lettered.insert(drive.device);
     } else {
