@@ -2,8 +2,9 @@
 # Configures and builds one build folder: scripts/build.sh DIR [CMAKE-OPTION]...
 # The folder's name picks its preset of CMakePresets.json: build-release,
 # build-sanitize, build-windows (VOLGAUGE.EXE, cross-built with mingw-w64),
-# build-dos (VOLGAUGE.COM and its downloads) and build-web (volgauge.html); any
-# other folder is the relwithdebinfo build. Every preset treats warnings as errors.
+# build-dos (VOLGAUGE.COM and its downloads), build-web (volgauge.html) and
+# build-fuzz (the fuzz targets under libFuzzer, clang); any other folder is the
+# relwithdebinfo build. Every preset treats warnings as errors.
 set -euo pipefail
 dir=$1
 shift
@@ -14,6 +15,7 @@ case "$(basename "$dir")" in
   build-windows) preset=windows ;;
   build-dos) preset=dos ;;
   build-web) preset=web ;;
+  build-fuzz) preset=fuzz ;;
   *) preset=relwithdebinfo ;;
 esac
 mkdir -p "$dir"
@@ -21,6 +23,8 @@ dir="$(realpath "$dir")"
 (cd "$source_dir" && cmake --preset "$preset" -B "$dir" "$@" > /dev/null)
 if [ "$preset" = dos ]; then
   cmake --build "$dir" -j "$(nproc)" --target VOLGAUGE_com dos_release
+elif [ "$preset" = fuzz ]; then
+  cmake --build "$dir" -j "$(nproc)" --target volgauge_fuzz_targets
 else
   cmake --build "$dir" -j "$(nproc)"
 fi

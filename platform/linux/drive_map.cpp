@@ -93,6 +93,11 @@ std::vector<MountEntry> ReadMountTable(const char* mountinfo) {
     text.resize(had + static_cast<size_t>(got));
   }
   close(fd);
+  return ParseMountTable(text);
+}
+
+std::vector<MountEntry> ParseMountTable(std::string_view text) {
+  std::vector<MountEntry> mounts;
   std::string_view rest = text;
   while (!rest.empty()) {
     const size_t end = std::min(rest.find('\n'), rest.size());
