@@ -38,11 +38,11 @@ if [ "$jobs" -gt 1 ]; then
 fi
 status=0
 "$target" "${options[@]}" "$run/new" "$corpus" > "$run/log" 2>&1 || status=$?
-# The corpus kept small: the fewest inputs that reach all the code the
-# committed ones and the new ones reach, named by their contents, beside the
-# named seeds (which stay whatever they reach).
+# The corpus kept small: the fewest inputs that reach every edge the
+# committed ones and the new ones reach (edges only, not how often each is
+# taken), named by their contents, beside the named seeds, which stay.
 mkdir -p "$run/merged"
-"$target" -merge=1 -max_len=4096 -timeout=10 "$run/merged" "$corpus" "$run/new" > "$run/merge.log" 2>&1 || true
+"$target" -merge=1 -use_counters=0 -max_len=4096 -timeout=10 "$run/merged" "$corpus" "$run/new" > "$run/merge.log" 2>&1 || true
 before=$(find "$corpus" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' | wc -l)
 find "$corpus" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
 named=$(find "$corpus" -type f -exec sha1sum {} + | cut -d' ' -f1)

@@ -48,6 +48,13 @@ web_missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
 done
+# The fuzz preset's short runs (tests/fuzz, scripts/fuzz.sh): clang and its
+# fuzzer runtime; best effort, they are skipped without these.
+fuzz_packages=(clang libclang-rt-14-dev)
+fuzz_missing=()
+for p in "${fuzz_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fuzz_missing+=("$p")
+done
 # The browsers come from Debian; puppeteer-core drives them and downloads none.
 install_web_client() {
   local tests_web
@@ -60,6 +67,7 @@ install_web_client() {
 [ ${#web_missing[@]} -eq 0 ] && install_web_client
 [ ${#web_missing[@]} -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
   [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] && [ ${#wayland_missing[@]} -eq 0 ] &&
+  [ ${#fuzz_missing[@]} -eq 0 ] &&
   exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -102,4 +110,9 @@ if [ ${#web_missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${web_missing[@]}" ||
     echo "note: ${web_missing[*]} could not be installed; volgauge.html or its browser checks will be skipped"
   install_web_client
+fi
+if [ ${#fuzz_missing[@]} -gt 0 ]; then
+  echo "installing for the fuzz targets' short runs: ${fuzz_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${fuzz_missing[@]}" ||
+    echo "note: ${fuzz_missing[*]} could not be installed; the fuzz targets' short runs will be skipped"
 fi
