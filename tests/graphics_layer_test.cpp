@@ -96,6 +96,7 @@ TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
 }
 
 TEST(GraphicsLayer, AnIntactDriverImageWhoseModeDoesNotFitItsLayoutIsRefused) {
+  // The first mode of the EGA/VGA image: EGA, 640 x 350 (0x280 x 0x15E), 16 colours.
   namespace f = image_format;
   const struct {
     const char* what;
@@ -108,6 +109,10 @@ TEST(GraphicsLayer, AnIntactDriverImageWhoseModeDoesNotFitItsLayoutIsRefused) {
       {"max colour 1 on a 16-colour layout", 6, 1, DriverImageInvalid},
       {"max colour 255", 6, 255, DriverImageInvalid},
       {"a layout that does not exist", 7, 9, DriverImageInvalid},
+      // 64,896 pixels wide, 256 or 65,118 high.
+      {"a width beyond the layout", 3, 0xFD, DriverImageInvalid},
+      {"a height of 256", 4, 0, DriverImageInvalid},
+      {"a height beyond the layout", 5, 0xFE, DriverImageInvalid},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> image(BuiltInImageBytes(BuiltInImage::EgaVgaDriver),

@@ -27,17 +27,29 @@ bool GlyphsInBounds(const uint8_t* bytes) {
   return true;
 }
 
-// The highest colour of each video layout, in the order of VideoLayout; a
-// mode whose layout is not among them, or that claims other colours than its
-// layout has, is refused, so that no colour beyond the layout reaches the machine.
-constexpr uint8_t LayoutMaxColour[] = {1, 1, 15, 15, 3, 15, 1, 1, 1};
-static_assert(sizeof LayoutMaxColour == static_cast<size_t>(VideoLayout::Pc3270_720x350) + 1);
+// What each video layout is, in the order of VideoLayout. A mode whose layout
+// is not among them, or that claims another extent or other colours than its
+// layout has, is refused: the machine makes the layout's screen, and no colour
+// or pixel beyond it may reach the machine.
+struct LayoutFacts {
+  uint16_t width, height;
+  uint8_t max_colour;
+};
+constexpr LayoutFacts Layouts[] = {
+    {640, 200, 1},  {640, 480, 1}, {640, 200, 15}, {640, 350, 15}, {640, 350, 3},
+    {640, 480, 15}, {720, 348, 1}, {640, 400, 1},  {720, 350, 1},
+};
+static_assert(sizeof Layouts / sizeof Layouts[0] == static_cast<size_t>(VideoLayout::Pc3270_720x350) + 1);
 
 bool ModesFitTheirLayouts(const uint8_t* bytes) {
   for (size_t m = 0; m < bytes[f::DriverModeCountOffset]; ++m) {
     const uint8_t* entry = bytes + f::DriverModesOffset + m * f::DriverModeSize;
-    const uint8_t max_colour = entry[6], layout = entry[7];
-    if (layout >= sizeof LayoutMaxColour || max_colour != LayoutMaxColour[layout]) return false;
+    const uint8_t layout = entry[7];
+    if (layout >= sizeof Layouts / sizeof Layouts[0]) return false;
+    const LayoutFacts& facts = Layouts[layout];
+    if (f::ReadU16(entry, 2) != facts.width || f::ReadU16(entry, 4) != facts.height ||
+        entry[6] != facts.max_colour)
+      return false;
   }
   return true;
 }
