@@ -37,7 +37,9 @@ if [ "$jobs" -gt 1 ]; then
   options+=(-fork="$jobs")
 fi
 status=0
+started=$SECONDS
 "$target" "${options[@]}" "$run/new" "$corpus" > "$run/log" 2>&1 || status=$?
+elapsed=$((SECONDS - started))
 # The corpus kept small: the fewest inputs that reach every edge the
 # committed ones and the new ones reach (edges only, not how often each is
 # taken), named by their contents, beside the named seeds, which stay.
@@ -58,5 +60,5 @@ features=$(sed -E 's/.*ft: ([0-9]+).*/\1/' <<< "$last")
 if [ "$status" -ne 0 ]; then
   echo "fuzz.sh: $name stopped with status $status; see $run/log and the crash-* or timeout-* file beside it" >&2
 fi
-echo "$name: $executions executions in $seconds s on $jobs jobs, coverage $coverage edges ($features features); tests/fuzz/corpus/$name: $after found inputs (were $before) beside the named seeds"
+echo "$name: $executions executions in $elapsed s on $jobs jobs, coverage $coverage edges ($features features); tests/fuzz/corpus/$name: $after found inputs (were $before) beside the named seeds"
 exit "$status"
