@@ -48,9 +48,15 @@ mkdir -p "$run/merged"
 before=$(find "$corpus" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' | wc -l)
 find "$corpus" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
 named=$(find "$corpus" -type f -exec sha1sum {} + | cut -d' ' -f1)
+# An input that holds a piece of this machine's folders (a target compares
+# with its scratch tree's path, and libFuzzer copies what it compares with) is
+# not committed.
+here=()
+for part in $(tr '/' ' ' <<< "$run"); do here+=(-e "/$part"); done
 for input in "$run/merged"/*; do
   [ -e "$input" ] || continue
-  grep -qx "$(basename "$input")" <<< "$named" || cp "$input" "$corpus/"
+  grep -qx "$(basename "$input")" <<< "$named" && continue
+  grep -qaF "${here[@]}" "$input" || cp "$input" "$corpus/"
 done
 after=$(find "$corpus" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' | wc -l)
 last=$(grep -E '^#[0-9]+.*cov: ' "$run/log" | tail -1 || true)
