@@ -34,14 +34,32 @@ const pieces = ["C", "c", "D", "Z", "[", "1", ":", "\\", "=", ",", "/", ".", "..
   "\u{1f600}", "PATH", "herc", "vga", "ega64", "none", "x".repeat(70), "A".repeat(200)];
 const names = ["adapter", "equipment", "drive", "unplug", "cwd", "dir", "file", "env", "arg", "arg", "arg", "keys",
   "bogus", "drive\n", "h\nexit=0 drive=C dir=C:\\", "\x1b]0;x"];
-function value() {
+// What each option takes, so that many lists pass and the checks after the
+// first refusal (across options, limits) are reached too.
+const good = {
+  adapter: ["vga", "herc", "cga", "ega64", "egamono", "none", "att", "pc3270", "mcga"],
+  equipment: ["0", "0x30", "65535", "48"],
+  drive: ["C=1000,250", "D=notready", "E=10,5/20,10", "c=-1,-1", "Z=9223372036854775807,0"],
+  unplug: ["C=1", "D=2", "E=10"],
+  cwd: ["C:\\", "C:\\UTIL", "D:\\A\\B", "c:\\dos"],
+  dir: ["C:\\UTIL", "C:\\Long Name", "D:\\X\\Y", "C:\\Gr\u00fc\u00dfe"],
+  file: ["C:\\UTIL\\VOLGAUGE.DOC", "C:\\a.txt", "D:\\X\\F"],
+  env: ["PATH=C:\\DOS", "X=1", "VOLGAUGE=\u00e9"],
+  arg: ["d", "/?", "c:", "\u00e9"],
+};
+function value(name) {
   let text = "";
-  for (let n = 1 + below(6); n > 0; --n) text += pick(pieces);
+  if (good[name] && random() < 0.7) text = pick(good[name]);
+  else for (let n = 1 + below(6); n > 0; --n) text += pick(pieces);
+  if (random() < 0.15) text += pick(pieces);
   return text;
 }
 function pairsOf() {
   const pairs = [];
-  for (let n = 1 + below(5); n > 0; --n) pairs.push([pick(names), value()]);
+  for (let n = 1 + below(5); n > 0; --n) {
+    const name = pick(names);
+    pairs.push([name, value(name)]);
+  }
   return pairs;
 }
 
@@ -69,6 +87,7 @@ for (let i = 0; i < queries; ++i) {
 }
 
 // Option lists: the page's verdict and message are the runner's.
+let accepted = 0;
 const help = " (volgauge-sim --help tells the options)";
 for (let i = 0; i < compared; ++i) {
   const pairs = pairsOf();
@@ -89,9 +108,11 @@ for (let i = 0; i < compared; ++i) {
     if (page.error === undefined) fail("keys is no option of the page", JSON.stringify(pairs));
     continue;
   }
+  if (pageMessage === "" && simMessage === "") ++accepted;
   if (pageMessage !== simMessage)
     fail("the page's verdict is the runner's", JSON.stringify({ pairs, page: pageMessage, sim: simMessage, status: run.status }));
 }
 
-console.log(`${queries} queries and ${compared} option lists beside volgauge-sim: ${failures === 0 ? "all held" : failures + " failed"}`);
+console.log(`${queries} queries and ${compared} option lists beside volgauge-sim (${accepted} accepted by both): ` +
+  (failures === 0 ? "all held" : `${failures} failed`));
 process.exit(failures === 0 ? 0 : 1);
