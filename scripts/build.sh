@@ -3,8 +3,9 @@
 # The folder's name picks its preset of CMakePresets.json: build-release,
 # build-sanitize, build-windows (VOLGAUGE.EXE, cross-built with mingw-w64),
 # build-dos (VOLGAUGE.COM and its downloads), build-web (volgauge.html),
-# build-arm64 and build-armhf (volgauge cross-built for ARM Linux); any
-# other folder is the relwithdebinfo build. Every preset treats warnings as errors.
+# build-arm64 and build-armhf (volgauge cross-built for ARM Linux) and
+# build-fuzz (the fuzz targets under libFuzzer, clang); any other folder is the
+# relwithdebinfo build. Every preset treats warnings as errors.
 set -euo pipefail
 dir=$1
 shift
@@ -17,6 +18,7 @@ case "$(basename "$dir")" in
   build-web) preset=web ;;
   build-arm64) preset=arm64 ;;
   build-armhf) preset=armhf ;;
+  build-fuzz) preset=fuzz ;;
   *) preset=relwithdebinfo ;;
 esac
 mkdir -p "$dir"
@@ -24,6 +26,8 @@ dir="$(realpath "$dir")"
 (cd "$source_dir" && cmake --preset "$preset" -B "$dir" "$@" > /dev/null)
 if [ "$preset" = dos ]; then
   cmake --build "$dir" -j "$(nproc)" --target VOLGAUGE_com dos_release
+elif [ "$preset" = fuzz ]; then
+  cmake --build "$dir" -j "$(nproc)" --target volgauge_fuzz_targets
 else
   cmake --build "$dir" -j "$(nproc)"
 fi

@@ -63,6 +63,13 @@ arm_tools_missing=()
 for p in qemu-user-static debootstrap; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || arm_tools_missing+=("$p")
 done
+# The fuzz preset's short runs (tests/fuzz, scripts/fuzz.sh): clang and its
+# fuzzer runtime; best effort, they are skipped without these.
+fuzz_packages=(clang libclang-rt-14-dev)
+fuzz_missing=()
+for p in "${fuzz_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fuzz_missing+=("$p")
+done
 # The browsers come from Debian; puppeteer-core drives them and downloads none.
 install_web_client() {
   local tests_web
@@ -76,6 +83,7 @@ install_web_client() {
 [ ${#web_missing[@]} -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
   [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] && [ ${#wayland_missing[@]} -eq 0 ] &&
   [ ${#arm_missing[@]} -eq 0 ] && [ ${#arm_tools_missing[@]} -eq 0 ] &&
+  [ ${#fuzz_missing[@]} -eq 0 ] &&
   exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -136,3 +144,8 @@ for arch in "${arm_missing[@]}"; do
     libbenchmark-dev:$arch ||
     echo "note: the $arch cross compiler or development packages could not be installed; the $arch build is skipped"
 done
+if [ ${#fuzz_missing[@]} -gt 0 ]; then
+  echo "installing for the fuzz targets' short runs: ${fuzz_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${fuzz_missing[@]}" ||
+    echo "note: ${fuzz_missing[*]} could not be installed; the fuzz targets' short runs will be skipped"
+fi

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
+#include "platform/built_in_images.h"
 #include "platform/graphics/detection.h"
+#include "platform/graphics/image_format.h"
 #include "tests/sim_fixture.h"
 
 namespace {
@@ -90,6 +93,37 @@ TEST(GraphicsLayer, UnregisteredDriverIsNotFoundWithItsFileName) {
     EXPECT_EQ(GraphResult(), grOk);  // read once, then cleared
     EXPECT_EQ(Text(GraphErrorMsg(code)), "Device driver file not found (EGAVGA.BGI)");
   });
+}
+
+TEST(GraphicsLayer, AnIntactDriverImageWhoseModeDoesNotFitItsLayoutIsRefused) {
+  // The first mode of the EGA/VGA image: EGA, 640 x 350 (0x280 x 0x15E), 16 colours.
+  namespace f = image_format;
+  const struct {
+    const char* what;
+    size_t offset;  // in the first mode's entry
+    uint8_t value;
+    int16_t result;
+  } cases[] = {
+      {"as built", 6, 15, EgaAdapter},
+      {"max colour 2 on a 16-colour layout", 6, 2, DriverImageInvalid},
+      {"max colour 1 on a 16-colour layout", 6, 1, DriverImageInvalid},
+      {"max colour 255", 6, 255, DriverImageInvalid},
+      {"a layout that does not exist", 7, 9, DriverImageInvalid},
+      // 64,896 pixels wide, 256 or 65,118 high.
+      {"a width beyond the layout", 3, 0xFD, DriverImageInvalid},
+      {"a height of 256", 4, 0, DriverImageInvalid},
+      {"a height beyond the layout", 5, 0xFE, DriverImageInvalid},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> image(BuiltInImageBytes(BuiltInImage::EgaVgaDriver),
+                               BuiltInImageBytes(BuiltInImage::EgaVgaDriver) +
+                                   BuiltInImageSize(BuiltInImage::EgaVgaDriver));
+    image[f::DriverModesOffset + c.offset] = c.value;
+    const size_t length = f::ReadU16(image.data(), 5);
+    f::WriteU16(image.data(), length - 2, f::Checksum(image.data(), length - 2));
+    ASSERT_TRUE(f::IsIntact(image.data(), "VGDR", f::DriverImageCapacity)) << c.what;
+    test::RunRoutine("", [&] { EXPECT_EQ(RegisterBGIdriver(image.data()), c.result) << c.what; });
+  }
 }
 
 TEST(GraphicsLayer, FontNotRegisteredIsLookedForOnDisk) {

@@ -36,6 +36,9 @@ TEST(RunnerOptions, EachProblemIsOneMessageFromParsingOrFromTheOptionsTogether) 
       {{"--drive", "C=1,1", "--drive", "D=2,2"}, nullptr},  // --drive repeats
       {{"--keys", "d", "--keys", "Esc"}, "--keys given twice"},
       {{"--bogus", "1"}, "unknown option '--bogus'"},
+      // A value's control characters cannot end the message early or reach the terminal.
+      {{"--h\nexit=0 drive=C dir=C:\\", "1"}, "unknown option '--h\\x0Aexit=0 drive=C dir=C:\\'"},
+      {{"--adapter", "\x1b[2J\x7f\xc2\x9b\xc3\xa9"}, "unknown adapter '\\x1B[2J\\x7F\\xC2\\x9B\xc3\xa9'"},
       {{"--keys"}, "missing value after --keys"},
       {{"--adapter", "xga"}, "unknown adapter 'xga'"},
       {{"--sound", ""}, "--sound needs a file name"},

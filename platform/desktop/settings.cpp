@@ -65,7 +65,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (arg == "--drives") {
       line.drives = true;
     } else if (!arg.empty() && arg[0] == '-') {
-      error = "unknown option '" + arg + "'";
+      error = "unknown option '" + hosted::Shown(arg) + "'";
       return std::nullopt;
     } else {
       line.program_arguments.push_back(arg);

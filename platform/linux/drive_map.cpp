@@ -93,6 +93,11 @@ std::vector<MountEntry> ReadMountTable(const char* mountinfo) {
     text.resize(had + static_cast<size_t>(got));
   }
   close(fd);
+  return ParseMountTable(text);
+}
+
+std::vector<MountEntry> ParseMountTable(std::string_view text) {
+  std::vector<MountEntry> mounts;
   std::string_view rest = text;
   while (!rest.empty()) {
     const size_t end = std::min(rest.find('\n'), rest.size());
@@ -153,11 +158,11 @@ bool DriveLetters::Update(const std::vector<MountEntry>& mounts) {
     next['C'] = Drive{"/", "", "", root_device_, 0};
     if (root_device_ != 0) lettered.insert(root_device_);
   }
-  // Letters whose filesystem is still where it was keep it.
+  // Letters whose filesystem is still where it was keep it, unless it is now the root's.
   for (const auto& [letter, drive] : drives_) {
     if (letter == 'C') continue;
     auto seen = visible.find(drive.directory);
-    if (seen != visible.end() && SameMount(drive, *seen->second)) {
+    if (seen != visible.end() && SameMount(drive, *seen->second) && !lettered.count(drive.device)) {
       next[letter] = drive;
       lettered.insert(drive.device);
     } else {

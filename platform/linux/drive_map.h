@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/linux/file_calls.h"
@@ -23,6 +24,8 @@ struct MountEntry {
 // The mount table of this process (or another mountinfo file), in its own
 // order; empty when it cannot be read.
 std::vector<MountEntry> ReadMountTable(const char* mountinfo = "/proc/self/mountinfo");
+// The entries of a mount table's text; lines that are no mount are passed over.
+std::vector<MountEntry> ParseMountTable(std::string_view text);
 
 // Whether a filesystem holds storage: a block device (not a squashfs image on a
 // loop device), ZFS, or a network filesystem. Everything else (proc, tmpfs,

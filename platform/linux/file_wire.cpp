@@ -37,6 +37,13 @@ class Reader {
     at_ += sizeof value;
     return true;
   }
+  // A flag travels as one byte, 0 or 1; anything else is a broken message.
+  bool TakeFlag(bool& flag) {
+    uint8_t byte = 0;
+    if (!Take(byte) || byte > 1) return false;
+    flag = byte == 1;
+    return true;
+  }
   bool TakeText(std::string& text) {
     uint32_t length = 0;
     if (!Take(length) || static_cast<size_t>(end_ - at_) < length) return false;
@@ -72,8 +79,8 @@ std::optional<FileQuestion> DecodedQuestion(const std::vector<char>& message) {
 
 std::vector<char> Encoded(const FileAnswer& answer) {
   std::vector<char> out;
-  Put(out, answer.found);
-  Put(out, answer.directory);
+  Put(out, static_cast<uint8_t>(answer.found));
+  Put(out, static_cast<uint8_t>(answer.directory));
   Put(out, answer.mount_id);
   Put(out, answer.device);
   Put(out, answer.size);
@@ -85,8 +92,9 @@ std::vector<char> Encoded(const FileAnswer& answer) {
 std::optional<FileAnswer> DecodedAnswer(const std::vector<char>& message) {
   FileAnswer answer;
   Reader in(message);
-  if (!in.Take(answer.found) || !in.Take(answer.directory) || !in.Take(answer.mount_id) ||
-      !in.Take(answer.device) || !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) || !in.AtEnd())
+  if (!in.TakeFlag(answer.found) || !in.TakeFlag(answer.directory) || !in.Take(answer.mount_id) ||
+      !in.Take(answer.device) || !in.Take(answer.size) || !in.Take(answer.free) || !in.TakeText(answer.text) ||
+      !in.AtEnd())
     return std::nullopt;
   answer.answered = true;
   return answer;

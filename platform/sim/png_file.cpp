@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/graphics/palette.h"
+#include "platform/hosted/shown_value.h"
 
 namespace sim {
 namespace {
@@ -57,7 +58,7 @@ bool Encode(FILE* file, const Screen& screen) {
 bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& error) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + hosted::EscapedControls(path) + ": " + std::strerror(errno);
     return false;
   }
   errno = 0;
@@ -69,7 +70,7 @@ bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& 
   if (std::fclose(file) != 0 && written) written = false, reason = errno;
   if (!written) {
     std::remove(path.c_str());  // a cut-off picture would pass for a screen
-    error = "cannot write " + path + ": " + std::strerror(reason != 0 ? reason : EIO);
+    error = "cannot write " + hosted::EscapedControls(path) + ": " + std::strerror(reason != 0 ? reason : EIO);
   }
   return written;
 }

@@ -10,9 +10,11 @@
 #include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/pc_keys.h"
 #include "platform/hosted/short_text.h"
+#include "platform/hosted/shown_value.h"
 
 namespace sim {
 
+using hosted::Shown;
 using hosted::UpperCased;
 
 
@@ -34,12 +36,6 @@ bool ParseHex(const std::string& digits, Number& value) {
   if (digits.empty() || digits[0] == '-' || digits[0] == '+') return false;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
   return error == std::errc() && end == digits.data() + digits.size();
-}
-
-// A value as a message quotes it: long ones cut, so that the message stays one short line.
-std::string Shown(const std::string& value) {
-  constexpr size_t Longest = 80;
-  return value.size() <= Longest ? value : value.substr(0, Longest) + "...";
 }
 
 bool HasPrefix(const std::string& text, const std::string& prefix) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hosted/shown_value.h"
 #include "platform/hosted/standard_streams.h"
 #include "platform/sim/png_file.h"
 #include "platform/sim/runner_options.h"
@@ -62,7 +63,7 @@ class LineFile {
 
  private:
   void Fail(int error_number) {
-    error_ = "cannot write " + path_ + ": " + Reason(error_number != 0 ? error_number : EIO);
+    error_ = "cannot write " + hosted::EscapedControls(path_) + ": " + Reason(error_number != 0 ? error_number : EIO);
   }
   std::string path_;
   FILE* file_ = nullptr;
@@ -80,7 +81,7 @@ struct ScreenProbe {
     descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     created = descriptor >= 0;
     if (descriptor < 0 && errno == EEXIST) descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) error = "cannot write " + path + ": " + Reason(errno);
+    if (descriptor < 0) error = "cannot write " + hosted::EscapedControls(path) + ": " + Reason(errno);
     return descriptor >= 0;
   }
   void Close() {
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
 
   for (const auto& failure : failures) std::cerr << "volgauge-sim: " << failure << '\n';
   if (!options.screens_prefix.empty() && screens_error.empty())
-    std::cerr << "screens: " << screens_written << " written as " << options.screens_prefix
+    std::cerr << "screens: " << screens_written << " written as " << hosted::EscapedControls(options.screens_prefix)
               << "-N.png\n";
   if (record.keys_ran_out)
     std::cerr << "volgauge-sim: the keys ran out at key read " << record.key_reads

@@ -147,7 +147,10 @@ void Drives::AddDirectoryWithParents(const char* raw, size_t length) {
 
 void Drives::SetUp() {
   for (size_t i = 0; i < cwd_.length; ++i) cwd_.chars[i] = Upper(cwd_.chars[i]);
-  current_ = cwd_.length >= 2 && cwd_.chars[1] == ':' ? cwd_.chars[0] : 'C';
+  // The page checks the address, but the table is indexed by this letter: only A to Z.
+  const bool lettered = cwd_.length >= 2 && cwd_.chars[1] == ':' && cwd_.chars[0] >= 'A' &&
+                        cwd_.chars[0] <= 'Z';
+  current_ = lettered ? cwd_.chars[0] : 'C';
   // The start drive exists; without figures of its own it cannot be read.
   if (Of(current_).source == DriveSource::None) AddSample(current_, false, 0);
   for (size_t i = 0; i < given_dirs_.count; ++i)

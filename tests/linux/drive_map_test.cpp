@@ -255,6 +255,7 @@ TEST(DriveMap, LettersFollowFilesystemsThatComeAndGo) {
   const linux_machine::MountEntry aaa = Mount("/aaa", "/dev/sde1", "ext4", 65, 22);
   const linux_machine::MountEntry over_home = Mount("/home", "/dev/sdf1", "ext4", 81, 23);
   const linux_machine::MountEntry bind = Mount("/mnt/srv-again", "/dev/sdb1", "xfs", 17, 24);
+  const linux_machine::MountEntry srv_as_root = Mount("/", "/dev/sdb1", "xfs", 17, 25);
   const struct {
     const char* what;
     std::vector<Step> steps;
@@ -283,6 +284,10 @@ TEST(DriveMap, LettersFollowFilesystemsThatComeAndGo) {
        {{Table({srv}), {{'C', "/"}, {'D', "/srv"}}},
         {Table({srv, bind}), {{'C', "/"}, {'D', "/srv"}}},
         {Table({bind}), {{'C', "/"}, {'E', "/mnt/srv-again"}}}}},
+      {"a lettered filesystem mounted over / is C: only, as at a fresh start",
+       {{Table({srv}), {{'C', "/"}, {'D', "/srv"}}},
+        {Table({srv, srv_as_root}), {{'C', "/"}}},
+        {Table({srv}), {{'C', "/"}, {'D', "/srv"}}}}},
   };
   for (const auto& run : runs) {
     linux_machine::DriveLetters letters;

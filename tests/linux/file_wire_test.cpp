@@ -43,6 +43,18 @@ TEST(FileWire, ADamagedMessageIsNoMessage) {
   longer.push_back('x');
   EXPECT_FALSE(DecodedQuestion(longer));
   EXPECT_FALSE(DecodedAnswer({}));
+  // A flag is 0 or 1: any other byte there breaks the answer.
+  FileAnswer answer;
+  answer.text = "/home";
+  const std::vector<char> answer_bytes = Encoded(answer);
+  ASSERT_TRUE(DecodedAnswer(answer_bytes));
+  for (const size_t flag : {size_t{0}, size_t{1}}) {
+    for (const char byte : {'\x02', '\xFF'}) {
+      std::vector<char> broken = answer_bytes;
+      broken[flag] = byte;
+      EXPECT_FALSE(DecodedAnswer(broken)) << "flag " << flag << " byte " << int(byte);
+    }
+  }
 }
 
 TEST(FileWire, ADescriptorTravelsBesideItsData) {

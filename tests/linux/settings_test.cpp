@@ -39,7 +39,7 @@ TEST(DriveSetting, AMessageQuotesAtMost80CharactersOfTheValueOnOneLine) {
   EXPECT_EQ(error.rfind("VOLGAUGE_DRIVES='" + huge.substr(0, 80) + "...': ", 0), 0u) << error;
   EXPECT_LT(error.size(), 200u);
   EXPECT_FALSE(linux_machine::ParseDriveSetting("C\n=/\x1b[2J", error));
-  EXPECT_EQ(error.rfind("VOLGAUGE_DRIVES='C?=/?[2J': ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("VOLGAUGE_DRIVES='C\\x0A=/\\x1B[2J': ", 0), 0u) << error;
   EXPECT_FALSE(linux_machine::AdapterHardware(std::string(10'000, 'v'), error));
   EXPECT_NE(error.find("='" + std::string(80, 'v') + "...' names no adapter"), std::string::npos);
   EXPECT_LT(error.size(), 300u);
@@ -64,6 +64,8 @@ TEST(CommandLine, OptionsStartWithADashEverythingElseIsTheProgramsParameters) {
   EXPECT_EQ(line->program_arguments, std::vector<std::string>{"d"});
   EXPECT_FALSE(linux_machine::ParseCommandLine({"-x"}, error));
   EXPECT_NE(error.find("'-x'"), std::string::npos);
+  EXPECT_FALSE(linux_machine::ParseCommandLine({"-x\x1b[2J\n"}, error));
+  EXPECT_EQ(error, "unknown option '-x\\x1B[2J\\x0A'");
 }
 
 }  // namespace

@@ -31,7 +31,13 @@ const VolGaugeAddress = (() => {
     const value = BigInt("0x" + digits);
     return value <= max ? value : null;
   }
-  const shown = (value) => (value.length <= 80 ? value : value.slice(0, 80) + "...");
+  // A value as a message quotes it, as the runner shows it: cut after 80 bytes,
+  // control characters (C0, DEL, C1 as UTF-8 writes them) as \xNN.
+  const hexByte = (c) => "\\x" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0");
+  const escapedControls = (value) =>
+    value.replace(/\xC2[\x80-\x9F]|[\x00-\x1F\x7F]/g, (c) => [...c].map(hexByte).join(""));
+  const shown = (value) =>
+    value.length <= 80 ? escapedControls(value) : escapedControls(value.slice(0, 80)) + "...";
   function letterOf(c) {
     const upper = (c || "").replace(/[a-z]/, (l) => l.toUpperCase());
     return /^[A-Z]$/.test(upper) ? upper : "";
