@@ -96,6 +96,7 @@ int16_t MachineChangeDirectory(const ShortString& path);
 int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes);
 constexpr uint16_t AttributeVolumeLabel = 0x08;
 constexpr uint16_t AttributeDirectory = 0x10;
+constexpr uint16_t AttributeArchive = 0x20;
 
 // Every drive and directory service the program asked for, with its answer.
 enum class DosService : uint8_t { DiskSize, DiskFree, ChangeDirectory, CurrentDirectory };

@@ -8,6 +8,7 @@
 // the machine's own, behind platform/desktop/desktop_contract.h.
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/changed_area.h"
@@ -34,6 +35,7 @@ class WindowedScreen {
   Hotspots hotspots;  // the drive buttons on screen
 
   const VideoMode& Mode() const { return mode_; }
+  void SetTitle(const std::string& title) { window_.SetTitle(title); }
 
   // Ctrl-C in the console: the program's Ctrl-Break. Any thread.
   void NoteInterrupt();
