@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the portable layers and one machine. Each machine
-// (platform/sim, platform/linux, platform/windows, platform/pc) supplies exactly
-// these functions; the choice is made at link time.
+// (platform/sim, platform/linux, platform/windows, platform/pc, platform/web)
+// supplies exactly these functions; the choice is made at link time.
 #include <cstddef>
 #include <cstdint>
 

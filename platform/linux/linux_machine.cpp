@@ -16,8 +16,8 @@
 #include "platform/linux/drive_map.h"
 #include "platform/linux/file_helper.h"
 #include "platform/linux/installed_data.h"
+#include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
-#include "platform/linux/sdl_speaker.h"
 #include "platform/linux/sdl_window.h"
 #include "platform/hosted/short_text.h"
 
@@ -37,7 +37,7 @@ struct RunningMachine {
   bool pass_presented = false;  // the screen was shown before the pass's first disk query
   bool asking_figures = false;  // a disk query waits for its answer
   Window window;
-  Speaker speaker;
+  desktop::MachineSpeaker speaker;
   desktop::WindowedScreen screen{window, speaker};
   std::optional<std::vector<std::string>> environment;  // made at the first look
   std::vector<std::string> given_environment;  // the host's, as the program was started with it

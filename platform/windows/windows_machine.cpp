@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "platform/hosted/short_text.h"
+#include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
 #include "platform/windows/console.h"
 #include "platform/windows/dos_drives.h"
 #include "platform/windows/gdi_window.h"
-#include "platform/windows/wave_speaker.h"
 
 namespace windows {
 namespace {
@@ -27,7 +27,7 @@ struct RunningMachine {
   WindowsSetup setup;
   std::optional<DosDrives> dos;
   Window window;
-  Speaker speaker;
+  desktop::MachineSpeaker speaker;
   desktop::WindowedScreen screen{window, speaker};
   std::vector<std::string> environment;
 };
