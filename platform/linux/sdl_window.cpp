@@ -17,8 +17,7 @@
 #include "platform/linux/key_table.h"
 #include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
-#include "platform/linux/quiet_stderr.h"
-#include "platform/linux/wayland_globals.h"
+#include "platform/linux/video_driver.h"
 #include "platform/linux/wayland_picture.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/x11_faults.h"
@@ -86,63 +85,6 @@ namespace {
 
 constexpr const char* AppId = "org.volgauge.volgauge";  // the desktop file's id
 
-bool ShowsNoWindow(const char* driver) {
-  const std::string name = driver != nullptr ? driver : "";
-  return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
-}
-
-// The driver a person expects: the session's own Wayland display where it
-// answers and offers what SDL needs (SDL 2.26's X11 driver comes first in its
-// own order), else X11; no drivers that show no window.
-std::vector<std::string> DriverOrder() {
-  std::vector<std::string> order;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* name = SDL_GetVideoDriver(i);
-    if (!ShowsNoWindow(name)) order.emplace_back(name);
-  }
-  const auto wayland = std::find(order.begin(), order.end(), "wayland");
-  if (wayland != order.end()) std::rotate(order.begin(), wayland, wayland + 1);
-  return order;
-}
-
-// SDL 2.26 makes every Wayland window a GL window, loading libEGL and libGL
-// as it does (our picture needs neither): where they are missing no window
-// can be made there, and the driver is not taken (`why` says SDL's reason).
-bool MakesWindows(std::string& why) {
-  SDL_Window* trial = SDL_CreateWindow("VolGauge", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  if (trial == nullptr) {
-    why = SDL_GetError();
-    return false;
-  }
-  SDL_DestroyWindow(trial);
-  return true;
-}
-
-// Starts SDL's video with driver `name`; else adds why not to `why`, under `label`.
-bool StartDriver(const std::string& name, std::string& why, const std::string& label) {
-  const auto failed = [&](const std::string& reason) {
-    why += (why.empty() ? "" : "; ") + label + ": " + reason;
-    return false;
-  };
-  // SDL's Wayland driver crashes on a compositor without a seat.
-  if (name == "wayland") {
-    const std::string lacks = WaylandLacks();
-    if (!lacks.empty()) return failed(lacks);
-  }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
-  std::string refused;
-  if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
-    refused = "shows no window";
-  } else if (std::string(SDL_GetCurrentVideoDriver()) == "wayland" && !MakesWindows(refused)) {
-    refused = "no window can be made: " + refused;
-  } else {
-    return true;
-  }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return failed(refused);
-}
-
 // The rectangle that holds every display, so that a window never needs more
 // memory than all of them show.
 SDL_Rect AllDisplays() {
@@ -172,16 +114,7 @@ bool Window::StartVideo(void (*display_lost)()) {
   }
   WakeEventType();
   std::string why;  // each driver tried and SDL's answer
-  const bool started = [&] {
-    QuietStandardError quiet;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && *asked != '\0') return StartDriver(asked, why, std::string("SDL_VIDEODRIVER=") + asked);
-    for (const std::string& name : DriverOrder())
-      if (StartDriver(name, why, name)) return true;
-    if (why.empty()) why = "SDL has no video driver";
-    return false;
-  }();
-  if (!started) {
+  if (!StartVideoDriver(why)) {
     desktop::DebugReport("video start failed", why);
     return false;
   }
