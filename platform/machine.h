@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the portable layers and one machine. Each machine
-// (platform/sim, platform/linux, platform/windows, platform/pc) supplies exactly
-// these functions; the choice is made at link time.
+// (platform/sim, platform/linux, platform/windows, platform/pc, platform/web)
+// supplies exactly these functions; the choice is made at link time.
 #include <cstddef>
 #include <cstdint>
 
@@ -96,6 +96,7 @@ int16_t MachineChangeDirectory(const ShortString& path);
 int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes);
 constexpr uint16_t AttributeVolumeLabel = 0x08;
 constexpr uint16_t AttributeDirectory = 0x10;
+constexpr uint16_t AttributeArchive = 0x20;
 
 // Every drive and directory service the program asked for, with its answer.
 enum class DosService : uint8_t { DiskSize, DiskFree, ChangeDirectory, CurrentDirectory };

@@ -1,7 +1,8 @@
 #pragma once
 // What the window and the speaker of a windowed machine offer its windowed
-// screen (platform/desktop/windowed_screen.h). Each machine's own classes (SDL,
-// Win32) derive from these and mark every function `override`, so that a
+// screen (platform/desktop/windowed_screen.h), and what its drives offer the
+// seam's drive and directory calls (platform/desktop/drive_seam.cpp). Each
+// machine's own classes (SDL, Win32, the drive views) derive from these and mark every function `override`, so that a
 // function left out or changed is a compile error that names this contract.
 // A new duty of every window is one more pure function here.
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/desktop/changed_area.h"
 #include "platform/desktop/window_event.h"
+#include "platform/hosted/disk_space.h"
 #include "platform/machine.h"
 
 namespace desktop {
@@ -46,6 +48,28 @@ class DesktopSpeaker {
 
  protected:
   ~DesktopSpeaker() = default;
+};
+
+// The machine's drives as DOS sees them, by letter ('A' to 'Z'). Nothing here
+// may wait on a drive beyond the machine's own limit for a drive call.
+class DesktopDrives {
+ public:
+  virtual char CurrentDrive() const = 0;
+  // Selects the drive if it exists.
+  virtual void SelectDrive(char letter) = 0;
+  // The drive's current directory below its root in DOS form ("" at the root,
+  // "UTIL\BIN" below it); 0 means the current drive.
+  virtual std::string DosDirectory(char letter) const = 0;
+  // A DOS path with an optional leading "X:"; 0 or the DOS error code
+  // (platform/dos_errors.h).
+  virtual int16_t ChangeDirectory(const std::string& dos_path) = 0;
+  // 0 or the DOS error code; `attributes` as DOS reports them.
+  virtual int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes) = 0;
+  // Where the window's title says a readable drive is, in UTF-8.
+  virtual std::string TitleDirectory(char letter) const = 0;
+
+ protected:
+  ~DesktopDrives() = default;
 };
 
 }  // namespace desktop

@@ -20,6 +20,17 @@ PictureRect FitPicture(int window_w, int window_h) {
   return rect;
 }
 
+std::vector<PictureRect> AreasShowing(const std::vector<ScreenRect>& changed, const PictureRect& picture,
+                                      int screen_w, int screen_h) {
+  std::vector<PictureRect> areas;
+  for (const ScreenRect& r : changed) {
+    const int x0 = FirstShowing(r.x, picture.w, screen_w), x1 = FirstShowing(r.x + r.w, picture.w, screen_w);
+    const int y0 = FirstShowing(r.y, picture.h, screen_h), y1 = FirstShowing(r.y + r.h, picture.h, screen_h);
+    if (x1 > x0 && y1 > y0) areas.push_back({picture.x + x0, picture.y + y0, x1 - x0, y1 - y0});
+  }
+  return areas;
+}
+
 std::optional<ScreenPixel> ScreenPixelAt(int window_w, int window_h, int x, int y, int screen_w,
                                          int screen_h) {
   const PictureRect fit = FitPicture(window_w, window_h);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/desktop/changed_area.h"
+
 namespace desktop {
 
 struct PictureRect {
@@ -29,26 +31,53 @@ inline int FirstShowing(int at, int picture_len, int screen_len) {
   return static_cast<int>(first < picture_len ? first : picture_len);
 }
 
-// Draws the part `shown` of the window (in the window's pixels) into a target
-// whose first pixel is shown's top left, `pitch` pixels a row: within the
-// rectangle `fit`, the screen (`screen_w` by `screen_h` colour numbers, 0 to
-// 15) scaled to it, each pixel `colour(number)` of the nearest screen pixel;
-// the target outside `fit` is left as it is. A window that reaches beyond
-// every display costs no more than the part on them.
+// The one scaler of every desktop's present. Draws the part `shown` of the
+// window (in the window's pixels) into a target whose first pixel is shown's
+// top left, `pitch` pixels a row: within the rectangle `fit`, the screen
+// (`screen_w` by `screen_h` colour numbers, 0 to 15) scaled to it, each pixel
+// `colour(number)` of the nearest screen pixel; the target outside `fit` is
+// `border` where one is given, else left as it is. A window that reaches
+// beyond every display costs no more than the part on them.
 template <class Pixel, class Colour>
 void ScaleScreenPart(const uint8_t* screen, int screen_w, int screen_h, const PictureRect& fit,
-                     const PictureRect& shown, Pixel* target, int pitch, Colour colour) {
-  const int x0 = std::max(fit.x, shown.x), x1 = std::min(fit.x + fit.w, shown.x + shown.w);
+                     const PictureRect& shown, Pixel* target, int pitch, Colour colour,
+                     std::optional<Pixel> border = std::nullopt) {
+  const int right = shown.x + shown.w;
+  // The picture's part of the shown columns and rows; the rest is the border.
+  const int x0 = std::clamp(fit.x, shown.x, std::max(shown.x, right));
+  const int x1 = std::clamp(fit.x + fit.w, x0, std::max(x0, right));
   const int y0 = std::max(fit.y, shown.y), y1 = std::min(fit.y + fit.h, shown.y + shown.h);
-  if (x0 >= x1 || y0 >= y1) return;
   std::vector<int> columns(static_cast<size_t>(x1 - x0));
   for (int x = x0; x < x1; ++x) columns[x - x0] = NearestSource(x - fit.x, fit.w, screen_w);
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* row = screen + static_cast<size_t>(NearestSource(y - fit.y, fit.h, screen_h)) * screen_w;
-    Pixel* out = target + static_cast<size_t>(y - shown.y) * pitch + (x0 - shown.x);
-    for (int i = 0; i < x1 - x0; ++i) out[i] = colour(row[columns[i]] & 15);
+  int drawn_source = -1;  // the screen row the target row above shows
+  for (int y = shown.y; y < shown.y + shown.h; ++y) {
+    Pixel* out = target + static_cast<size_t>(y - shown.y) * pitch;
+    if (y < y0 || y >= y1 || x0 >= x1) {
+      if (border) std::fill(out, out + shown.w, *border);
+      drawn_source = -1;
+      continue;
+    }
+    Pixel* inside = out + (x0 - shown.x);
+    if (border) {
+      std::fill(out, inside, *border);
+      std::fill(inside + (x1 - x0), out + shown.w, *border);
+    }
+    const int source = NearestSource(y - fit.y, fit.h, screen_h);
+    // A scaled picture shows each screen row on several window rows: copied.
+    if (source == drawn_source) {
+      std::copy(inside - pitch, inside - pitch + (x1 - x0), inside);
+      continue;
+    }
+    drawn_source = source;
+    const uint8_t* row = screen + static_cast<size_t>(source) * screen_w;
+    for (int i = 0; i < x1 - x0; ++i) inside[i] = colour(row[columns[i]] & 15);
   }
 }
+
+// The window pixels that show the screen pixels `changed` in `picture`, for a
+// screen `screen_w` by `screen_h`; a change that shows nowhere gives no area.
+std::vector<PictureRect> AreasShowing(const std::vector<ScreenRect>& changed, const PictureRect& picture,
+                                      int screen_w, int screen_h);
 
 struct ScreenPixel {
   int x = 0, y = 0;

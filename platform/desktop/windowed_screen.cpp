@@ -28,15 +28,14 @@ void WindowedScreen::Start() { speaker_.Open(clock.NowMs()); }
 bool WindowedScreen::EnterGraphics(const VideoMode& mode) {
   mode_ = mode;
   screen_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
-  changed_.Reset(mode.width, mode.height);
+  presenter_.NewScreen(mode.width, mode.height, clock.RealMs());
   hotspots.Forget();
-  presents_.Shown(clock.RealMs());
   return window_.Open(mode, &screen_);
 }
 
 void WindowedScreen::WriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   std::fill_n(screen_.begin() + static_cast<ptrdiff_t>(y) * mode_.width + x1, x2 - x1 + 1, colour);
-  changed_.Add(y, x1, x2);
+  presenter_.Drawn(y, x1, x2);
   ChargeDrawing(SpanCostMs(mode_.layout, x1, x2));
 }
 
@@ -49,12 +48,12 @@ void WindowedScreen::LeaveGraphics() {
 
 void WindowedScreen::ShowNow() {
   CatchUp(true);
-  PresentIfDue(true);
+  presenter_.PresentIfDue(true, clock.RealMs());
 }
 
 void WindowedScreen::Pump() {
   Handle(window_.IsOpen() ? window_.Wait(0) : std::vector<WindowEvent>{});
-  PresentIfDue(false);
+  presenter_.PresentIfDue(false, clock.RealMs());
 }
 
 KeyPress WindowedScreen::WaitKey() {
@@ -124,22 +123,12 @@ void WindowedScreen::Handle(const std::vector<WindowEvent>& events) {
   }
 }
 
-// What changed goes to the window at most once a display frame, unless a
-// person waits for it now.
-void WindowedScreen::PresentIfDue(bool now) {
-  if (!window_.IsOpen() || changed_.Empty()) return;
-  const double real = clock.RealMs();
-  if (!now && !presents_.Due(real)) return;
-  window_.Present(changed_.Take());
-  presents_.Shown(real);
-}
-
 void WindowedScreen::CatchUp(bool exact) {
   if (input_.Closed()) return;
   for (double ahead = clock.AheadMs(); ahead > 0; ahead = clock.AheadMs()) {
-    PresentIfDue(false);
+    presenter_.PresentIfDue(false, clock.RealMs());
     // Awake again when the next frame is due, so that a fill is seen at the display's pace.
-    const double wait = presents_.WaitMs(ahead, !changed_.Empty(), clock.RealMs());
+    const double wait = presenter_.WaitMs(ahead, clock.RealMs());
     // A window waits whole milliseconds. Steady drawing rounds up, one wake a
     // step; a picture a person waits for sleeps what is left under one exactly.
     if (exact && wait < 1) {

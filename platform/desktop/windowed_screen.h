@@ -6,16 +6,22 @@
 // its Ctrl-Break and its end. The program runs on one thread; every blocking
 // step pumps the window's events while it waits. The window and the speaker are
 // the machine's own, behind platform/desktop/desktop_contract.h.
+//
+// Its jobs, each in a type of its own: the machine's clock (MachineClock),
+// the key queue (KeyQueue), the drive buttons' hotspots (Hotspots), the present
+// scheduler (ScreenPresenter, on PresentSchedule's timing); here the screen's
+// colour numbers, the pacing of drawing and delays, and the event pump that
+// turns the window's events into keys, a Ctrl-Break or the end.
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "platform/desktop/changed_area.h"
 #include "platform/desktop/desktop_contract.h"
 #include "platform/desktop/hotspots.h"
-#include "platform/desktop/key_input.h"
+#include "platform/desktop/key_queue.h"
 #include "platform/desktop/machine_clock.h"
-#include "platform/desktop/present_schedule.h"
+#include "platform/desktop/screen_presenter.h"
 #include "platform/desktop/window_event.h"
 #include "platform/machine.h"
 
@@ -26,7 +32,8 @@ double SteadyClockMs();
 
 class WindowedScreen {
  public:
-  WindowedScreen(DesktopWindow& window, DesktopSpeaker& speaker) : window_(window), speaker_(speaker) {}
+  WindowedScreen(DesktopWindow& window, DesktopSpeaker& speaker)
+      : window_(window), speaker_(speaker), presenter_(window) {}
   WindowedScreen(const WindowedScreen&) = delete;
   WindowedScreen& operator=(const WindowedScreen&) = delete;
 
@@ -34,6 +41,7 @@ class WindowedScreen {
   Hotspots hotspots;  // the drive buttons on screen
 
   const VideoMode& Mode() const { return mode_; }
+  void SetTitle(const std::string& title) { window_.SetTitle(title); }
 
   // Ctrl-C in the console: the program's Ctrl-Break. Any thread.
   void NoteInterrupt();
@@ -59,7 +67,7 @@ class WindowedScreen {
   // The screen's colour numbers, for a machine that draws into them itself;
   // then Touched() with the square it wrote.
   std::vector<uint8_t>& Pixels() { return screen_; }
-  void Touched(int left, int top, int right, int bottom) { changed_.AddRect(left, top, right, bottom); }
+  void Touched(int left, int top, int right, int bottom) { presenter_.Drawn(left, top, right, bottom); }
 
   KeyPress WaitKey();
   bool BreakPending();
@@ -73,8 +81,8 @@ class WindowedScreen {
   void End();
 
  private:
+  // The event pump: what the window reports becomes keys, a Ctrl-Break or the end.
   void Handle(const std::vector<WindowEvent>& events);
-  void PresentIfDue(bool now);
   // Real time catches up with the machine, the window showing the drawing
   // meanwhile; `exact`: to a fraction of a millisecond, for a picture a person waits for.
   void CatchUp(bool exact = false);
@@ -84,11 +92,10 @@ class WindowedScreen {
 
   DesktopWindow& window_;
   DesktopSpeaker& speaker_;
-  KeyInput input_;  // a closed window: every key read is Esc from now on
+  KeyQueue input_;  // a closed window: every key read is Esc from now on
   std::vector<uint8_t> screen_;  // colour numbers of the current mode
-  ChangedArea changed_;  // drawn since the last present
   VideoMode mode_;
-  PresentSchedule presents_;
+  ScreenPresenter presenter_;
   std::atomic<bool> interrupted_{false};
   std::atomic<bool> end_requested_{false};
 };

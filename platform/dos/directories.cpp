@@ -1,17 +1,16 @@
 // The current directory and changing it, with DOS's rules for a leading drive.
 #include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 
 namespace {
-constexpr int16_t InvalidDrive = 15;
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 int16_t SelectDriveThenChange(const ShortString& path) {
   if (path.length >= 2 && path[1] == ':' && IsLetter(path[0])) {
     const uint8_t drive0 = static_cast<uint8_t>(UpperCase(path[0]) - 'A');
     MachineSelectDrive(drive0);
-    if (MachineCurrentDrive() != drive0) return InvalidDrive;
+    if (MachineCurrentDrive() != drive0) return dos_error::InvalidDrive;
     // The drive stays selected; a bare "X:" asks for nothing more.
     if (path.length == 2) return 0;
   }

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/dos_errors.h"
 #include "platform/dos_path.h"
 #include "platform/hosted/dos_numbering.h"
 
@@ -73,7 +74,7 @@ std::string DosView::DosDirectory(char letter) const {
   return text;
 }
 
-std::string DosView::DriveDirectory(char letter) const {
+std::string DosView::TitleDirectory(char letter) const {
   auto found = drives_.find(letter);
   return found == drives_.end() ? "" : found->second.root;
 }
@@ -124,7 +125,7 @@ int16_t DosView::ChangeDirectory(const std::string& dos_path) {
     const char letter = start_dos_text_[0];
     const FileAnswer start = calls_.Ask({FileOp::Stat, start_host_cwd_, ""});
     // A start directory that does not answer would hang the walk to it as well.
-    if (!start.answered) return PathNotFound;
+    if (!start.answered) return dos_error::PathNotFound;
     if (start.directory) {
       if (HasDrive(letter)) {
         if (auto parts = PartsBelow(drives_[letter].root, Lexical(start_host_cwd_)))
@@ -137,7 +138,7 @@ int16_t DosView::ChangeDirectory(const std::string& dos_path) {
     }
   }
   auto resolved = Resolve(dos_path, false);
-  if (!resolved) return PathNotFound;
+  if (!resolved) return dos_error::PathNotFound;
   drives_[resolved->letter].parts = resolved->parts;
   if (resolved->letter == current_) at_start_directory_ = false;
   return 0;
@@ -147,7 +148,7 @@ int16_t DosView::FileAttributes(const std::string& dos_path, uint16_t& attribute
   constexpr uint16_t Directory = 0x10;
   constexpr uint16_t Archive = 0x20;
   auto resolved = Resolve(dos_path, true);
-  if (!resolved || resolved->parts.empty()) return FileNotFound;
+  if (!resolved || resolved->parts.empty()) return dos_error::FileNotFound;
   attributes = resolved->directory ? Directory : Archive;
   return 0;
 }

@@ -10,41 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/desktop_contract.h"
 #include "platform/linux/file_calls.h"
 
 namespace linux_machine {
 
-class DosView {
+class DosView final : public desktop::DesktopDrives {
  public:
   // `drives`: letter to host directory (canonical); `host_cwd`: the process's
   // directory at start (as getcwd gives it).
   DosView(const std::map<char, std::string>& drives, const std::string& host_cwd,
           FileCalls& calls);
 
-  char CurrentDrive() const { return current_; }
+  // desktop::DesktopDrives; selecting a drive touches no filesystem.
+  char CurrentDrive() const override { return current_; }
+  void SelectDrive(char letter) override;
+  std::string DosDirectory(char letter) const override;
+  int16_t ChangeDirectory(const std::string& dos_path) override;
+  int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes) override;
+  // The host directory behind the letter, "" when there is no such drive.
+  std::string TitleDirectory(char letter) const override;
+
   bool HasDrive(char letter) const { return drives_.count(letter) != 0; }
   // The drives come and go: a letter whose directory stays keeps its current directory.
   void SetDrives(const std::map<char, std::string>& drives);
-  // Selects the drive if it exists; touches no filesystem.
-  void SelectDrive(char letter);
-  // The drive's current directory below its root in DOS form ("" at the root,
-  // "UTIL\BIN" below it); 0 means the current drive.
-  std::string DosDirectory(char letter) const;
-  // A DOS path with an optional leading "X:"; 0 or the DOS error code.
-  int16_t ChangeDirectory(const std::string& dos_path);
-  // 0 or the DOS error code; `attributes` as DOS reports them.
-  int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes);
-  // The host directory of a drive, "" when there is no such drive.
-  std::string DriveDirectory(char letter) const;
   // The host directory of the current drive's current directory: the start
   // directory exactly once the program has changed back to it.
   std::string CurrentHostDirectory() const;
   // The host PATH (':'-separated) as a DOS list (';'-separated), existing
   // directories inside a drive only, each once.
   std::string DosSearchList(const std::string& host_path_list);
-
-  static constexpr int16_t FileNotFound = 2;
-  static constexpr int16_t PathNotFound = 3;
 
  private:
   struct Drive {

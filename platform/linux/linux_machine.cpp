@@ -16,11 +16,9 @@
 #include "platform/linux/drive_map.h"
 #include "platform/linux/file_helper.h"
 #include "platform/linux/installed_data.h"
-#include "platform/desktop/title.h"
+#include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
-#include "platform/linux/sdl_speaker.h"
 #include "platform/linux/sdl_window.h"
-#include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
 
 extern char** environ;
@@ -39,7 +37,7 @@ struct RunningMachine {
   bool pass_presented = false;  // the screen was shown before the pass's first disk query
   bool asking_figures = false;  // a disk query waits for its answer
   Window window;
-  Speaker speaker;
+  desktop::MachineSpeaker speaker;
   desktop::WindowedScreen screen{window, speaker};
   std::optional<std::vector<std::string>> environment;  // made at the first look
   std::vector<std::string> given_environment;  // the host's, as the program was started with it
@@ -159,20 +157,13 @@ void MachineBeginPass() {
   machine.pass_presented = false;
 }
 
-void MachineNotePassShown(const PassShown& pass) {
-  RunningMachine& machine = Running();
-  const char letter = hosted::DriveLetter(pass.drive, machine.dos->CurrentDrive());
-  const std::string directory = pass.readable ? machine.dos->DriveDirectory(letter) : std::string();
-  machine.window.SetTitle(desktop::PassTitle(pass, letter, directory));
-  // The figures are what a person waits for: on screen now, not at the next frame.
-  machine.screen.ShowNow();
-}
+desktop::DesktopDrives& desktop::MachineDrives() { return *Running().dos; }
 
-namespace {
-DiskSpace SpaceOf(uint8_t drive) {
+const std::vector<std::string>& desktop::MachineProgramArguments() { return Running().setup.program_arguments; }
+
+hosted::DiskSpace desktop::MachineDiskSpace(char letter) {
   RunningMachine& machine = Running();
-  const char letter = hosted::DriveLetter(drive, machine.dos->CurrentDrive());
-  if (letter == 0 || !machine.dos->HasDrive(letter)) return {};
+  if (!machine.dos->HasDrive(letter)) return {};
   auto mapped = machine.drives->Drives().find(letter);
   if (mapped == machine.drives->Drives().end()) return {};
   // "Working..........." is seen while a slow drive answers.
@@ -186,31 +177,6 @@ DiskSpace SpaceOf(uint8_t drive) {
   machine.asking_figures = false;
   return space;
 }
-}  // namespace
-
-int64_t MachineDiskSize(uint8_t drive) { return SpaceOf(drive).size; }
-int64_t MachineDiskFree(uint8_t drive) { return SpaceOf(drive).free; }
-
-void MachineSelectDrive(uint8_t drive0) {
-  if (drive0 < 26) Running().dos->SelectDrive(static_cast<char>('A' + drive0));
-}
-
-uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(Running().dos->CurrentDrive() - 'A'); }
-
-ShortString MachineCurrentDirectory(uint8_t drive) {
-  const char letter = hosted::DriveLetter(drive, Running().dos->CurrentDrive());
-  return letter == 0 ? ShortString{} : ToShort(Running().dos->DosDirectory(letter));
-}
-
-int16_t MachineChangeDirectory(const ShortString& path) {
-  return Running().dos->ChangeDirectory(ToStd(path));
-}
-
-int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
-  return Running().dos->FileAttributes(ToStd(path), attributes);
-}
-
-ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(Running().setup.program_arguments)); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   RunningMachine& machine = Running();

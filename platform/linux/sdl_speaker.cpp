@@ -1,4 +1,12 @@
-#include "platform/linux/sdl_speaker.h"
+// The PC speaker through SDL audio, timed on the machine's clock: a change at
+// machine time t sounds a fixed latency after t, whatever the device's buffers.
+// The device is held only while there is sound: SDL's audio thread wakes for
+// every buffer even when paused, so a silent speaker lets the device go (after
+// a short grace, so that a beep's two tones share it) and a new tone takes it
+// again. A worker thread opens and closes it, so neither ever holds up drawing.
+// Open only makes it ready: the device is first opened for the first tone;
+// after Close it goes with the process.
+#include "platform/desktop/machine_speaker.h"
 
 #include <SDL.h>
 
@@ -13,21 +21,22 @@
 #include "platform/desktop/speaker_schedule.h"
 #include "platform/linux/quiet_stderr.h"
 
-namespace linux_machine {
+namespace desktop {
 
 namespace {
+using linux_machine::QuietStandardError;
 using Clock = std::chrono::steady_clock;
 constexpr int RateHz = 44100;
 constexpr int BufferSamples = 441;  // 10 ms
 constexpr auto BufferTime = std::chrono::microseconds(BufferSamples * 1'000'000LL / RateHz);
 constexpr auto ReleaseAfter =
-    std::chrono::milliseconds(static_cast<int>(desktop::SpeakerSchedule::RestAfterMs));
+    std::chrono::milliseconds(static_cast<int>(SpeakerSchedule::RestAfterMs));
 }  // namespace
 
-struct Speaker::State {
+struct MachineSpeaker::State {
   std::mutex mutex;
   std::condition_variable wake;
-  desktop::SpeakerSchedule schedule{RateHz, 2 * BufferSamples};
+  SpeakerSchedule schedule{RateHz, 2 * BufferSamples};
   SDL_AudioDeviceID device = 0;  // opened and closed by the worker only
   bool started = false;
   bool unavailable = false;  // no audio device: the speaker stays silent
@@ -58,7 +67,7 @@ struct Speaker::State {
       if (device == 0) why = SDL_GetError();
       return device;
     }();
-    if (opened == 0) desktop::DebugReport("audio start failed", why);
+    if (opened == 0) DebugReport("audio start failed", why);
     return opened;
   }
 
@@ -113,10 +122,10 @@ struct Speaker::State {
   }
 };
 
-Speaker::Speaker() : state_(std::make_unique<State>()) {}
-Speaker::~Speaker() { Close(0); }
+MachineSpeaker::MachineSpeaker() : state_(std::make_unique<State>()) {}
+MachineSpeaker::~MachineSpeaker() { Close(0); }
 
-void Speaker::Open(double /*machine_ms_now*/) {
+void MachineSpeaker::Open(double /*machine_ms_now*/) {
   if (!state_) return;
   State& s = *state_;
   if (s.started) return;
@@ -129,7 +138,7 @@ void Speaker::Open(double /*machine_ms_now*/) {
   });
 }
 
-void Speaker::Set(double machine_ms, uint16_t divisor) {
+void MachineSpeaker::Set(double machine_ms, uint16_t divisor) {
   if (!state_) return;
   State& s = *state_;
   std::lock_guard lock(s.mutex);
@@ -138,7 +147,7 @@ void Speaker::Set(double machine_ms, uint16_t divisor) {
   s.wake.notify_all();
 }
 
-void Speaker::Close(int limit_ms) {
+void MachineSpeaker::Close(int limit_ms) {
   if (!state_) return;
   State& s = *state_;
   std::unique_lock lock(s.mutex);
@@ -176,4 +185,4 @@ void Speaker::Close(int limit_ms) {
   }
 }
 
-}  // namespace linux_machine
+}  // namespace desktop

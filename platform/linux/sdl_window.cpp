@@ -9,14 +9,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/palette.h"
+#include "platform/linux/alt_enter.h"
 #include "platform/linux/key_table.h"
 #include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
-#include "platform/linux/quiet_stderr.h"
-#include "platform/linux/wayland_globals.h"
+#include "platform/linux/video_driver.h"
 #include "platform/linux/wayland_picture.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/x11_faults.h"
@@ -57,7 +58,6 @@ struct Window::State {
   VideoMode mode;
   const std::vector<uint8_t>* pixels = nullptr;
   Uint32 palette[16] = {};
-  std::vector<int> columns;  // the screen column shown at each picture column
   std::vector<Uint32> argb;  // for a window of another format: the picture before conversion
   bool redraw = true;        // the whole window is drawn at the next present
   bool capping = false;      // asked the window back within the displays
@@ -65,88 +65,25 @@ struct Window::State {
   bool key_repeat = false;  // the last key down was an auto-repeat: so is its text
   bool fullscreen_by_size = false;  // no window manager: the window was sized to the display
   SDL_Rect windowed{};              // where it was before
-  bool enter_toggled = false;       // not on X11: Enter is down as part of an Alt+Enter
-  // On X11 Alt+Enter is decided from the X server's own key events: which
-  // Enter is down there, which of them came with Alt, and whether the next
-  // Enter key down SDL gives is the window's.
-  bool x11_enter = false;
-  bool x11_enter_down[2] = {};
-  bool x11_enter_toggled[2] = {};
-  bool x11_enter_taken = false;
+  AltEnterFilter alt_enter;
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;       // Wayland only: the key SDL may be repeating
 
-  // The screen column shown at each column of a picture `picture_w` wide;
-  // `anew` after the screen changed.
-  void FitColumns(int picture_w, bool anew) {
-    if (columns.size() == static_cast<size_t>(picture_w) && !anew) return;
-    columns.resize(static_cast<size_t>(picture_w));
-    for (int x = 0; x < picture_w; ++x) columns[x] = desktop::NearestSource(x, picture_w, mode.width);
+  // Draws window `areas` into `target` (`pitch` pixels a row): the screen's
+  // picture where `picture` is, the black border beside it.
+  void DrawAreas(const desktop::PictureRect& picture, const std::vector<desktop::PictureRect>& areas,
+                 Uint32* target, int pitch) const {
+    const auto colour = [this](uint8_t number) { return palette[number]; };
+    for (const desktop::PictureRect& area : areas)
+      desktop::ScaleScreenPart(pixels->data(), mode.width, mode.height, picture, area,
+                               target + static_cast<size_t>(area.y) * pitch + area.x, pitch, colour,
+                               std::optional<Uint32>(Black));
   }
-  std::vector<SDL_Rect> AreasShowing(const std::vector<ScreenRect>& changed, const desktop::PictureRect& picture) const;
-  void DrawAreas(const desktop::PictureRect& picture, const std::vector<SDL_Rect>& areas, Uint32* target,
-                 int pitch) const;
+  static constexpr Uint32 Black = 0xFF000000u;
 };
 
 namespace {
 
 constexpr const char* AppId = "org.volgauge.volgauge";  // the desktop file's id
-
-bool ShowsNoWindow(const char* driver) {
-  const std::string name = driver != nullptr ? driver : "";
-  return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
-}
-
-// The driver a person expects: the session's own Wayland display where it
-// answers and offers what SDL needs (SDL 2.26's X11 driver comes first in its
-// own order), else X11; no drivers that show no window.
-std::vector<std::string> DriverOrder() {
-  std::vector<std::string> order;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* name = SDL_GetVideoDriver(i);
-    if (!ShowsNoWindow(name)) order.emplace_back(name);
-  }
-  const auto wayland = std::find(order.begin(), order.end(), "wayland");
-  if (wayland != order.end()) std::rotate(order.begin(), wayland, wayland + 1);
-  return order;
-}
-
-// SDL 2.26 makes every Wayland window a GL window, loading libEGL and libGL
-// as it does (our picture needs neither): where they are missing no window
-// can be made there, and the driver is not taken (`why` says SDL's reason).
-bool MakesWindows(std::string& why) {
-  SDL_Window* trial = SDL_CreateWindow("VolGauge", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  if (trial == nullptr) {
-    why = SDL_GetError();
-    return false;
-  }
-  SDL_DestroyWindow(trial);
-  return true;
-}
-
-// Starts SDL's video with driver `name`; else adds why not to `why`, under `label`.
-bool StartDriver(const std::string& name, std::string& why, const std::string& label) {
-  const auto failed = [&](const std::string& reason) {
-    why += (why.empty() ? "" : "; ") + label + ": " + reason;
-    return false;
-  };
-  // SDL's Wayland driver crashes on a compositor without a seat.
-  if (name == "wayland") {
-    const std::string lacks = WaylandLacks();
-    if (!lacks.empty()) return failed(lacks);
-  }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
-  std::string refused;
-  if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
-    refused = "shows no window";
-  } else if (std::string(SDL_GetCurrentVideoDriver()) == "wayland" && !MakesWindows(refused)) {
-    refused = "no window can be made: " + refused;
-  } else {
-    return true;
-  }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return failed(refused);
-}
 
 // The rectangle that holds every display, so that a window never needs more
 // memory than all of them show.
@@ -177,16 +114,7 @@ bool Window::StartVideo(void (*display_lost)()) {
   }
   WakeEventType();
   std::string why;  // each driver tried and SDL's answer
-  const bool started = [&] {
-    QuietStandardError quiet;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && *asked != '\0') return StartDriver(asked, why, std::string("SDL_VIDEODRIVER=") + asked);
-    for (const std::string& name : DriverOrder())
-      if (StartDriver(name, why, name)) return true;
-    if (why.empty()) why = "SDL has no video driver";
-    return false;
-  }();
-  if (!started) {
+  if (!StartVideoDriver(why)) {
     desktop::DebugReport("video start failed", why);
     return false;
   }
@@ -217,9 +145,9 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   State& s = *state_;
   s.mode = mode;
   s.pixels = pixels;
-  s.columns.clear();
   s.redraw = true;
-  s.fullscreen = s.fullscreen_by_size = s.enter_toggled = false;
+  s.fullscreen = s.fullscreen_by_size = false;
+  s.alt_enter.EnterUp();
   for (int c = 0; c < 16; ++c) {
     const Rgb rgb = PaletteColour(mode.layout, static_cast<uint8_t>(c));
     s.palette[c] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
@@ -239,11 +167,9 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   if (on_wayland) {
     // Drawn whenever the compositor is ready for it, also while SDL waits for events.
     const auto paint = [&s](int w, int h, const std::vector<PixelRect>& areas, uint32_t* target, int pitch) {
-      const desktop::PictureRect picture = desktop::FitPicture(w, h);
-      s.FitColumns(picture.w, false);
-      std::vector<SDL_Rect> rects;
+      std::vector<desktop::PictureRect> rects;
       for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
-      s.DrawAreas(picture, rects, target, pitch);
+      s.DrawAreas(desktop::FitPicture(w, h), rects, target, pitch);
     };
     std::string why;
     if (!s.wayland.Open(s.window, paint, why)) {
@@ -300,13 +226,12 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
   if (surface == nullptr) return;
   const int w = surface->w, h = surface->h;
   const desktop::PictureRect picture = desktop::FitPicture(w, h);
-  s.FitColumns(picture.w, s.redraw);
   // The window pixels to draw: all of them, or those that show what changed.
-  std::vector<SDL_Rect> areas;
+  std::vector<desktop::PictureRect> areas;
   if (s.redraw) {
     areas.push_back({0, 0, w, h});
   } else {
-    areas = s.AreasShowing(changed, picture);
+    areas = desktop::AreasShowing(changed, picture, s.mode.width, s.mode.height);
     if (areas.empty()) return;
   }
   // The usual window formats take the picture as it is drawn; any other gets
@@ -324,7 +249,9 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
     target = s.argb.data();
   }
   s.DrawAreas(picture, areas, target, target_pitch);
-  for (const SDL_Rect& area : areas) {
+  std::vector<SDL_Rect> sent;
+  for (const desktop::PictureRect& area : areas) {
+    sent.push_back({area.x, area.y, area.w, area.h});
     if (!direct) {
       const int bytes = SDL_BYTESPERPIXEL(format);
       SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888,
@@ -335,57 +262,8 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurfaceRects(s.window, areas.data(), static_cast<int>(areas.size()));
+  SDL_UpdateWindowSurfaceRects(s.window, sent.data(), static_cast<int>(sent.size()));
   s.redraw = false;
-}
-
-// The window pixels that show `changed` (screen pixels) in `picture`.
-std::vector<SDL_Rect> Window::State::AreasShowing(const std::vector<ScreenRect>& changed,
-                                                  const desktop::PictureRect& picture) const {
-  const int screen_w = mode.width, screen_h = mode.height;
-  std::vector<SDL_Rect> areas;
-  for (const ScreenRect& r : changed) {
-    const int x0 = desktop::FirstShowing(r.x, picture.w, screen_w), x1 = desktop::FirstShowing(r.x + r.w, picture.w, screen_w);
-    const int y0 = desktop::FirstShowing(r.y, picture.h, screen_h), y1 = desktop::FirstShowing(r.y + r.h, picture.h, screen_h);
-    if (x1 > x0 && y1 > y0) areas.push_back({picture.x + x0, picture.y + y0, x1 - x0, y1 - y0});
-  }
-  return areas;
-}
-
-// Draws window `areas` into `target` (`pitch` pixels a row): the screen's
-// picture with nearest pixels where `picture` is, the black border beside it.
-// Needs the columns fitted to the picture.
-void Window::State::DrawAreas(const desktop::PictureRect& picture, const std::vector<SDL_Rect>& areas,
-                              Uint32* target, int pitch) const {
-  const int screen_w = mode.width, screen_h = mode.height;
-  constexpr Uint32 Black = 0xFF000000u;
-  for (const SDL_Rect& area : areas) {
-    const int left = area.x, right = area.x + area.w;
-    // The picture's part of this area's columns; the rest is the black border.
-    const int inside_left = std::clamp(picture.x, left, right);
-    const int inside_right = std::clamp(picture.x + picture.w, inside_left, right);
-    int drawn_source = -1;  // the screen row the window row above shows, in this area
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      Uint32* out = target + static_cast<size_t>(y) * pitch;
-      if (y < picture.y || y >= picture.y + picture.h) {
-        std::fill(out + left, out + right, Black);
-        drawn_source = -1;
-        continue;
-      }
-      const int source = desktop::NearestSource(y - picture.y, picture.h, screen_h);
-      // A scaled picture shows each screen row on several window rows: copied.
-      if (source == drawn_source) {
-        std::copy(out - pitch + left, out - pitch + right, out + left);
-        continue;
-      }
-      drawn_source = source;
-      const uint8_t* row = pixels->data() + static_cast<size_t>(source) * screen_w;
-      std::fill(out + left, out + inside_left, Black);
-      const int* column = columns.data() - picture.x;
-      for (int x = inside_left; x < inside_right; ++x) out[x] = palette[row[column[x]] & 15];
-      std::fill(out + inside_right, out + right, Black);
-    }
-  }
 }
 
 void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
@@ -396,7 +274,8 @@ void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
   if (w <= 0 || h <= 0) return;
   std::vector<PixelRect> areas;
   if (!s.redraw) {
-    for (const SDL_Rect& r : s.AreasShowing(changed, desktop::FitPicture(w, h))) areas.push_back({r.x, r.y, r.w, r.h});
+    for (const desktop::PictureRect& r : desktop::AreasShowing(changed, desktop::FitPicture(w, h), s.mode.width, s.mode.height))
+      areas.push_back({r.x, r.y, r.w, r.h});
     if (areas.empty()) return;
   }
   s.wayland.Show(w, h, units_w > 0 ? std::max(w / units_w, 1) : 1, s.redraw, areas);
@@ -502,7 +381,7 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
           happened.push_back({WindowEvent::Close, {}, 0, 0});
         // What is released while another window has the keys is never told.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          for (int i = 0; i < 2; ++i) s.x11_enter_down[i] = s.x11_enter_toggled[i] = false;
+          s.alt_enter.FocusLost();
           s.held = SDL_SCANCODE_UNKNOWN;
         }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -524,18 +403,10 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         const uint16_t mods = event.key.keysym.mod;
         s.key_repeat = event.key.repeat != 0;
         if (!s.key_repeat) s.held = Repeats(scancode) ? scancode : SDL_SCANCODE_UNKNOWN;
-        // Alt+Enter is the window's; the Enter of it never reaches the program,
-        // also not when it comes again (held, or reported anew after focus moved).
-        const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-        if (enter && s.x11_enter) {
-          // Each X press of an Enter comes just before the key down SDL makes of it.
-          const bool taken = s.x11_enter_taken;
-          s.x11_enter_taken = false;
-          if (taken) break;
-        } else if (enter && ((mods & KMOD_ALT) || s.enter_toggled)) {
-          if (!s.enter_toggled && event.key.repeat == 0) ToggleFullScreen();
-          s.enter_toggled = true;
-          break;
+        if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
+          const auto verdict = s.alt_enter.EnterDown((mods & KMOD_ALT) != 0, event.key.repeat != 0);
+          if (verdict.toggle) ToggleFullScreen();
+          if (!verdict.program_key) break;
         }
         if (IsCtrlBreak(scancode, mods)) {
           happened.push_back({WindowEvent::Break, {}, 0, 0});
@@ -555,7 +426,7 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         s.key_repeat = false;
         if (event.key.keysym.scancode == s.held) s.held = SDL_SCANCODE_UNKNOWN;
         if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
-          s.enter_toggled = false;
+          s.alt_enter.EnterUp();
         break;
       case SDL_TEXTINPUT:
         // Plain ASCII only: the program's font has no other characters.
@@ -577,19 +448,8 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
       case SDL_SYSWMEVENT:
         if (IsX11WindowDestroyed(event)) happened.push_back({WindowEvent::Close, {}, 0, 0});
         if (const auto enter = X11EnterOf(event)) {
-          s.x11_enter = true;
-          bool& down = s.x11_enter_down[enter->which];
-          bool& toggled = s.x11_enter_toggled[enter->which];
-          if (!enter->press) {
-            down = toggled = false;
-            break;
-          }
-          // A press while it is down is its auto-repeat: it toggles nothing, and
-          // an Enter held since an Alt+Enter stays the window's.
-          if (!down && enter->alt) ToggleFullScreen();
-          toggled = toggled || enter->alt;
-          down = true;
-          s.x11_enter_taken = toggled;
+          const auto which = enter->which == 0 ? AltEnterFilter::Enter::Return : AltEnterFilter::Enter::Keypad;
+          if (s.alt_enter.X11Enter(which, enter->press, enter->alt)) ToggleFullScreen();
         }
         break;
       default:

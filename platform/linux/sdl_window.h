@@ -32,21 +32,14 @@ class Window final : public desktop::DesktopWindow {
   // nothing may talk to that display again.
   static bool StartVideo(void (*display_lost)());
 
-  // The contract's functions, as desktop::DesktopWindow describes them.
-  void Wake() override;  // any thread
-  // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the
-  // caller), at the largest whole multiple of the picture that suits the desktop.
+  // desktop::DesktopWindow. A window destroyed from outside is only let go
+  // by Close, and Wait reports it as a close.
+  void Wake() override;
   bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
   void SetTitle(const std::string& title) override;
-  // Closes the window; one destroyed from outside is only let go.
   void Close() override;
   bool IsOpen() const override;
-  // Shows the parts of the screen that changed (in screen pixels) now; the
-  // whole window where it was resized or shown anew.
   void Present(const std::vector<ScreenRect>& changed) override;
-  // Waits at most `timeout_ms` (-1: until something happens) and returns what
-  // happened; repaints, resizing and Alt+Enter are handled here. A window
-  // destroyed from outside is a Close.
   std::vector<WindowEvent> Wait(int timeout_ms) override;
 
  private:

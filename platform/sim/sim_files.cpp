@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dos_errors.h"
 #include "platform/dos_path.h"
 #include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
@@ -108,30 +109,27 @@ std::optional<std::string> SimFiles::CurrentDirectory(uint8_t drive) const {
 }
 
 int16_t SimFiles::ChangeDirectory(const std::string& path) {
-  constexpr int16_t PathNotFound = 3;
   auto resolved = Resolve(path);
-  if (!resolved) return PathNotFound;
+  if (!resolved) return dos_error::PathNotFound;
   const auto& [drive, parts] = *resolved;
-  if (!parts.empty() && !dirs_.count(Canonical(drive, parts))) return PathNotFound;
+  if (!parts.empty() && !dirs_.count(Canonical(drive, parts))) return dos_error::PathNotFound;
   drives_[drive].current = parts;
   return 0;
 }
 
 int16_t SimFiles::FileAttributes(const std::string& path, uint16_t& attributes) const {
-  constexpr int16_t FileNotFound = 2;
-  constexpr uint16_t Archive = 0x20;
   auto resolved = Resolve(path);
-  if (!resolved || resolved->second.empty()) return FileNotFound;
+  if (!resolved || resolved->second.empty()) return dos_error::FileNotFound;
   const std::string canonical = Canonical(resolved->first, resolved->second);
   if (dirs_.count(canonical)) {
     attributes = AttributeDirectory;
     return 0;
   }
   if (files_.count(canonical)) {
-    attributes = Archive;
+    attributes = AttributeArchive;
     return 0;
   }
-  return FileNotFound;
+  return dos_error::FileNotFound;
 }
 
 std::string SimFiles::CurrentPath() const {

@@ -1,5 +1,6 @@
 #include "platform/web/web_drives.h"
 
+#include "platform/dos_errors.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 
@@ -209,10 +210,9 @@ ShortString Drives::Directory(char letter) const {
 }
 
 int16_t Drives::ChangeDirectory(const ShortString& path) {
-  constexpr int16_t PathNotFound = 3;
   Resolved resolved;
-  if (!Resolve(path.chars, path.length, resolved) || resolved.too_long) return PathNotFound;
-  if (!resolved.AtRoot() && !dirs_.Contains(resolved.path, resolved.length)) return PathNotFound;
+  if (!Resolve(path.chars, path.length, resolved) || resolved.too_long) return dos_error::PathNotFound;
+  if (!resolved.AtRoot() && !dirs_.Contains(resolved.path, resolved.length)) return dos_error::PathNotFound;
   ShortString& current = Of(resolved.drive).current;
   current.length = static_cast<uint8_t>(resolved.length - 3);
   for (size_t i = 3; i < resolved.length; ++i) current.chars[i - 3] = resolved.path[i];
@@ -220,20 +220,18 @@ int16_t Drives::ChangeDirectory(const ShortString& path) {
 }
 
 int16_t Drives::FileAttributes(const ShortString& path, uint16_t& attributes) {
-  constexpr int16_t FileNotFound = 2;
-  constexpr uint16_t Archive = 0x20;
   Resolved resolved;
   if (!Resolve(path.chars, path.length, resolved) || resolved.too_long || resolved.AtRoot())
-    return FileNotFound;
+    return dos_error::FileNotFound;
   if (dirs_.Contains(resolved.path, resolved.length)) {
     attributes = AttributeDirectory;
     return 0;
   }
   if (files_.Contains(resolved.path, resolved.length)) {
-    attributes = Archive;
+    attributes = AttributeArchive;
     return 0;
   }
-  return FileNotFound;
+  return dos_error::FileNotFound;
 }
 
 bool Drives::EnvironmentEntry(uint16_t index, ShortString& entry) const {

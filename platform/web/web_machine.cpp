@@ -12,7 +12,7 @@
 #include "app/program_entry.h"
 #include "platform/desktop/hotspots.h"
 #include "platform/desktop/key_codes.h"
-#include "platform/desktop/key_input.h"
+#include "platform/desktop/key_queue.h"
 #include "platform/desktop/machine_clock.h"
 #include "platform/desktop/pacing.h"
 #include "platform/desktop/present_schedule.h"
@@ -35,7 +35,7 @@ struct RunningMachine {
   DisplayHardware display;
   uint16_t equipment = 0;
   desktop::MachineClock clock{PageNowMs};  // started anew when the program starts
-  desktop::KeyInput keys;  // the desktops' type-ahead of 15 keys
+  desktop::KeyQueue keys;  // the desktops' type-ahead of 15 keys
   desktop::Hotspots hotspots;  // the drive buttons on screen
   desktop::PresentSchedule presents;
   VideoMode mode;

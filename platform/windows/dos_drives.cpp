@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/dos_errors.h"
 #include "platform/hosted/dos_numbering.h"
 #include "platform/short_string.h"
 #include "platform/windows/wide_text.h"
@@ -120,14 +121,14 @@ int16_t DosDrives::ChangeDirectory(const std::string& dos_path) {
   } else {
     full = FullPath(dos_path, letter);
   }
-  if (full.empty()) return PathNotFound;
+  if (full.empty()) return dos_error::PathNotFound;
   const bool process_drive = letter == process_drive_;
   const auto changed = calls_.Run<bool>(letter, [full, process_drive] {
     const DWORD attributes = GetFileAttributesW(full.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     return !process_drive || SetCurrentDirectoryW(full.c_str()) != 0;
   });
-  if (!changed.value_or(false)) return PathNotFound;
+  if (!changed.value_or(false)) return dos_error::PathNotFound;
   if (full.size() > 3 && full.back() == L'\\') full.pop_back();
   // The other drives keep theirs where Windows does, for GetFullPathNameW.
   if (!process_drive) SetEnvironmentVariableW((L"=" + full.substr(0, 2)).c_str(), full.c_str());
@@ -137,7 +138,7 @@ int16_t DosDrives::ChangeDirectory(const std::string& dos_path) {
 int16_t DosDrives::FileAttributes(const std::string& dos_path, uint16_t& attributes) {
   char letter = 0;
   const std::wstring full = FullPath(dos_path, letter);
-  if (full.empty()) return PathNotFound;
+  if (full.empty()) return dos_error::PathNotFound;
   struct Answer {
     DWORD attributes;
     DWORD error;
@@ -146,9 +147,9 @@ int16_t DosDrives::FileAttributes(const std::string& dos_path, uint16_t& attribu
     const DWORD found = GetFileAttributesW(full.c_str());
     return Answer{found, found == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0};
   });
-  if (!answer) return PathNotFound;
+  if (!answer) return dos_error::PathNotFound;
   if (answer->attributes == INVALID_FILE_ATTRIBUTES)
-    return answer->error == ERROR_FILE_NOT_FOUND ? FileNotFound : PathNotFound;
+    return answer->error == ERROR_FILE_NOT_FOUND ? dos_error::FileNotFound : dos_error::PathNotFound;
   // Read-only, hidden, system, directory and archive mean what they meant in DOS.
   attributes = static_cast<uint16_t>(answer->attributes & 0x37);
   return 0;

@@ -9,28 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/desktop_contract.h"
 #include "platform/hosted/disk_space.h"
 #include "platform/hosted/limited_calls.h"
 
 namespace windows {
 
-class DosDrives {
+class DosDrives final : public desktop::DesktopDrives {
  public:
   DosDrives();
 
-  char CurrentDrive() const { return current_; }
+  // desktop::DesktopDrives
+  char CurrentDrive() const override { return current_; }
+  void SelectDrive(char letter) override;
+  std::string DosDirectory(char letter) const override;
+  int16_t ChangeDirectory(const std::string& dos_path) override;
+  int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes) override;
+  // The drive's current directory as Windows writes it ("D:\GAMES").
+  std::string TitleDirectory(char letter) const override;
+
   static bool HasDrive(char letter);
-  // Selects the drive if it exists.
-  void SelectDrive(char letter);
-  // The drive's current directory below its root in DOS form ("" at the root,
-  // "UTIL\BIN" below it); 0 means the current drive.
-  std::string DosDirectory(char letter) const;
-  // The drive's current directory as Windows writes it ("D:\GAMES"), in UTF-8.
-  std::string TitleDirectory(char letter) const;
-  // A DOS path with an optional leading "X:"; 0 or the DOS error code.
-  int16_t ChangeDirectory(const std::string& dos_path);
-  // 0 or the DOS error code; `attributes` as DOS reports them.
-  int16_t FileAttributes(const std::string& dos_path, uint16_t& attributes);
   // Total bytes and bytes free to this user; -1s for a drive without a medium,
   // an unformatted or unreachable one, or one that does not answer in time.
   hosted::DiskSpace Space(char letter);
@@ -38,9 +36,6 @@ class DosDrives {
   uint16_t EquipmentWord();
   // The environment as DOS programs saw it: names upper-cased, no "=X:" entries.
   static std::vector<std::string> Environment();
-
-  static constexpr int16_t FileNotFound = 2;
-  static constexpr int16_t PathNotFound = 3;
 
  private:
   std::wstring FullPath(const std::string& dos_path, char& letter) const;

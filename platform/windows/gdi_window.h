@@ -24,19 +24,14 @@ class Window final : public desktop::DesktopWindow {
   // Registers the window class; false when Windows gives no window station.
   static bool StartVideo();
 
-  // The contract's functions, as desktop::DesktopWindow describes them.
-  void Wake() override;  // any thread
-  // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the
-  // caller), at the largest whole multiple of the picture that suits the desktop.
+  // desktop::DesktopWindow. Present draws the whole screen, one stretch of
+  // the picture, whatever changed; Wait also follows the monitor's DPI.
+  void Wake() override;
   bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
   void SetTitle(const std::string& title) override;
   void Close() override;
   bool IsOpen() const override;
-  // Draws the whole screen into the window now: one stretch of the picture,
-  // whatever changed.
   void Present(const std::vector<desktop::ScreenRect>& changed) override;
-  // Waits at most `timeout_ms` (-1: until something happens) and returns what
-  // happened; repaints, resizing, DPI changes and Alt+Enter are handled here.
   std::vector<WindowEvent> Wait(int timeout_ms) override;
 
  private:

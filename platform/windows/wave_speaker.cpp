@@ -1,4 +1,6 @@
-#include "platform/windows/wave_speaker.h"
+// The PC speaker through waveOut, timed on the machine's clock as on Linux.
+// Open opens the audio device; Close closes it once what was scheduled has played.
+#include "platform/desktop/machine_speaker.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -16,9 +18,11 @@
 #include "platform/windows/error_text.h"
 #include "platform/windows/wide_text.h"
 
-namespace windows {
+namespace desktop {
 
 namespace {
+using windows::ErrorText;
+using windows::Narrow;
 constexpr int RateHz = 44100;
 constexpr int BufferSamples = 441;  // 10 ms
 constexpr int Buffers = 4;          // queued at the device: what it plays while we render
@@ -30,10 +34,10 @@ constexpr int AheadLimitSamples = (Buffers + 2) * BufferSamples;
 constexpr int LatencySamples = (Buffers + 4) * BufferSamples;
 }  // namespace
 
-struct Speaker::State {
+struct MachineSpeaker::State {
   using Clock = std::chrono::steady_clock;
   std::mutex mutex;  // the program sets, the feeder renders
-  desktop::SpeakerSchedule schedule{RateHz, LatencySamples};
+  SpeakerSchedule schedule{RateHz, LatencySamples};
   HWAVEOUT device = nullptr;
   HANDLE buffer_done = nullptr;
   std::array<WAVEHDR, Buffers> headers{};
@@ -83,10 +87,10 @@ struct Speaker::State {
   }
 };
 
-Speaker::Speaker() : state_(std::make_unique<State>()) {}
-Speaker::~Speaker() { Close(0); }
+MachineSpeaker::MachineSpeaker() : state_(std::make_unique<State>()) {}
+MachineSpeaker::~MachineSpeaker() { Close(0); }
 
-void Speaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
+void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
   State& s = *state_;
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
@@ -97,7 +101,7 @@ void Speaker::Open(double /*machine_ms_now*/) {  // the first change lays the cl
   format.nAvgBytesPerSec = RateHz * 2;
   s.buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (s.buffer_done == nullptr) {
-    desktop::DebugReport("audio start failed", "CreateEventW: " + ErrorText(GetLastError()));
+    DebugReport("audio start failed", "CreateEventW: " + ErrorText(GetLastError()));
     return;
   }
   const MMRESULT opened = waveOutOpen(&s.device, WAVE_MAPPER, &format,
@@ -106,7 +110,7 @@ void Speaker::Open(double /*machine_ms_now*/) {  // the first change lays the cl
     s.device = nullptr;  // no audio device: silent
     wchar_t text[MAXERRORLENGTH] = {};
     waveOutGetErrorTextW(opened, text, MAXERRORLENGTH);
-    desktop::DebugReport("audio start failed", "waveOutOpen: error " + std::to_string(opened) + " (" +
+    DebugReport("audio start failed", "waveOutOpen: error " + std::to_string(opened) + " (" +
                                                    Narrow(text, CP_UTF8) + ")");
     return;
   }
@@ -120,14 +124,14 @@ void Speaker::Open(double /*machine_ms_now*/) {  // the first change lays the cl
   s.feeder = std::thread([&s] { s.Feed(); });
 }
 
-void Speaker::Set(double machine_ms, uint16_t divisor) {
+void MachineSpeaker::Set(double machine_ms, uint16_t divisor) {
   State& s = *state_;
   if (s.device == nullptr) return;
   std::lock_guard lock(s.mutex);
   s.schedule.Set(machine_ms, divisor);
 }
 
-void Speaker::Close(int limit_ms) {
+void MachineSpeaker::Close(int limit_ms) {
   State& s = *state_;
   if (s.device == nullptr) return;
   for (int waited = 0; waited < limit_ms && !s.Quiet(); waited += 5) Sleep(5);
@@ -141,4 +145,4 @@ void Speaker::Close(int limit_ms) {
   s.device = nullptr;
 }
 
-}  // namespace windows
+}  // namespace desktop

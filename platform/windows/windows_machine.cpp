@@ -10,14 +10,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/short_text.h"
-#include "platform/desktop/title.h"
+#include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
 #include "platform/windows/console.h"
 #include "platform/windows/dos_drives.h"
 #include "platform/windows/gdi_window.h"
-#include "platform/windows/wave_speaker.h"
 
 namespace windows {
 namespace {
@@ -29,7 +27,7 @@ struct RunningMachine {
   WindowsSetup setup;
   std::optional<DosDrives> dos;
   Window window;
-  Speaker speaker;
+  desktop::MachineSpeaker speaker;
   desktop::WindowedScreen screen{window, speaker};
   std::vector<std::string> environment;
 };
@@ -70,45 +68,11 @@ desktop::WindowedScreen& desktop::MachineScreen() { return Running().screen; }
 // Windows' drives are looked at when they are asked about.
 void MachineBeginPass() {}
 
-void MachineNotePassShown(const PassShown& pass) {
-  RunningMachine& machine = Running();
-  const char letter = hosted::DriveLetter(pass.drive, machine.dos->CurrentDrive());
-  // Behind a Windows letter is the drive itself: its current directory says where.
-  const std::string directory = pass.readable ? machine.dos->TitleDirectory(letter) : std::string();
-  machine.window.SetTitle(desktop::PassTitle(pass, letter, directory));
-  // The figures are what a person waits for: on screen now, not at the next frame.
-  machine.screen.ShowNow();
-}
+desktop::DesktopDrives& desktop::MachineDrives() { return *Running().dos; }
 
-namespace {
-hosted::DiskSpace SpaceOf(uint8_t drive) {
-  RunningMachine& machine = Running();
-  const char letter = hosted::DriveLetter(drive, machine.dos->CurrentDrive());
-  return letter == 0 ? hosted::DiskSpace{} : machine.dos->Space(letter);
-}
-}  // namespace
+const std::vector<std::string>& desktop::MachineProgramArguments() { return Running().setup.program_arguments; }
 
-int64_t MachineDiskSize(uint8_t drive) { return SpaceOf(drive).size; }
-int64_t MachineDiskFree(uint8_t drive) { return SpaceOf(drive).free; }
-
-void MachineSelectDrive(uint8_t drive0) {
-  if (drive0 < 26) Running().dos->SelectDrive(static_cast<char>('A' + drive0));
-}
-
-uint8_t MachineCurrentDrive() { return static_cast<uint8_t>(Running().dos->CurrentDrive() - 'A'); }
-
-ShortString MachineCurrentDirectory(uint8_t drive) {
-  const char letter = hosted::DriveLetter(drive, Running().dos->CurrentDrive());
-  return letter == 0 ? ShortString{} : ToShort(Running().dos->DosDirectory(letter));
-}
-
-int16_t MachineChangeDirectory(const ShortString& path) { return Running().dos->ChangeDirectory(ToStd(path)); }
-
-int16_t MachineFileAttributes(const ShortString& path, uint16_t& attributes) {
-  return Running().dos->FileAttributes(ToStd(path), attributes);
-}
-
-ShortString MachineCommandTail() { return ToShort(hosted::CommandTail(Running().setup.program_arguments)); }
+hosted::DiskSpace desktop::MachineDiskSpace(char letter) { return Running().dos->Space(letter); }
 
 bool MachineEnvironmentEntry(uint16_t index, ShortString& entry) {
   const auto& environment = Running().environment;

@@ -60,6 +60,23 @@ TEST(Picture, ScalingFillsOnlyThePictureWithTheNearestPixelsColours) {
   EXPECT_EQ(target, ".1122." ".3344." ".3344.");
 }
 
+TEST(Picture, ABorderFillsTheWindowBesideAndAboveAndBelowThePicture) {
+  // The 2x2 screen as above: in a 6x3 window a 4x3 picture from x 1, in a 4x5
+  // window one from y 1, the rows of the scaled screen's second row repeated.
+  const uint8_t screen[] = {1, 2, 3, 20};
+  const auto digit = [](uint8_t colour) { return static_cast<char>('0' + colour); };
+  const struct {
+    int w, h;
+    const char* want;
+  } cases[] = {{6, 3, "#1122#" "#3344#" "#3344#"}, {4, 5, "####" "1122" "3344" "3344" "####"}};
+  for (const auto& c : cases) {
+    std::string target(static_cast<size_t>(c.w * c.h), '.');
+    desktop::ScaleScreenPart(screen, 2, 2, desktop::FitPicture(c.w, c.h), {0, 0, c.w, c.h}, target.data(), c.w,
+                             digit, std::optional<char>('#'));
+    EXPECT_EQ(target, c.want) << c.w << "x" << c.h;
+  }
+}
+
 TEST(Picture, APartOfTheWindowIsThatPartOfTheWholeScaledPicture) {
   // A 4x3 screen of colours 0..11 kept to 4 bits, in a 13x7 window: an 8x6 picture from (2, 0).
   uint8_t screen[12];

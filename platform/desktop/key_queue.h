@@ -17,7 +17,7 @@
 
 namespace desktop {
 
-class KeyInput {
+class KeyQueue {
  public:
   static constexpr size_t BufferKeys = 15;
 

@@ -1,11 +1,11 @@
-#include "platform/desktop/key_input.h"
+#include "platform/desktop/key_queue.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(KeyInput, KeysComeInOrderThenNothing) {
-  desktop::KeyInput input;
+TEST(KeyQueue, KeysComeInOrderThenNothing) {
+  desktop::KeyQueue input;
   EXPECT_FALSE(input.Next());
   input.Key({'d', 0, false});
   input.Key({0, 59, false});
@@ -14,8 +14,8 @@ TEST(KeyInput, KeysComeInOrderThenNothing) {
   EXPECT_FALSE(input.Next());
 }
 
-TEST(KeyInput, ABreakEndsAWaitOnceAndIsAskedForOnce) {
-  desktop::KeyInput input;
+TEST(KeyQueue, ABreakEndsAWaitOnceAndIsAskedForOnce) {
+  desktop::KeyQueue input;
   input.Break();
   const auto key = input.Next();
   ASSERT_TRUE(key);
@@ -26,16 +26,16 @@ TEST(KeyInput, ABreakEndsAWaitOnceAndIsAskedForOnce) {
   EXPECT_FALSE(input.TakeBreak());
 }
 
-TEST(KeyInput, KeysTypedBeforeABreakAreReadFirstAndTheBreakStaysAskable) {
-  desktop::KeyInput input;
+TEST(KeyQueue, KeysTypedBeforeABreakAreReadFirstAndTheBreakStaysAskable) {
+  desktop::KeyQueue input;
   input.Key({'e', 0, false});
   input.Break();
   EXPECT_EQ(input.Next()->character, 'e');
   EXPECT_TRUE(input.TakeBreak());
 }
 
-TEST(KeyInput, AClosedWindowReadsAsEscForEver) {
-  desktop::KeyInput input;
+TEST(KeyQueue, AClosedWindowReadsAsEscForEver) {
+  desktop::KeyQueue input;
   input.Key({'d', 0, false});
   input.Close();
   EXPECT_TRUE(input.Closed());
@@ -48,8 +48,8 @@ TEST(KeyInput, AClosedWindowReadsAsEscForEver) {
   }
 }
 
-TEST(KeyInput, TypeAheadStopsAtFifteenKeysAndTheRestIsLost) {
-  desktop::KeyInput input;
+TEST(KeyQueue, TypeAheadStopsAtFifteenKeysAndTheRestIsLost) {
+  desktop::KeyQueue input;
   for (int i = 0; i < 200; ++i) input.Key({static_cast<uint8_t>('a' + i % 26), 0, false});
   for (int i = 0; i < 15; ++i) EXPECT_EQ(input.Next()->character, 'a' + i) << i;
   EXPECT_FALSE(input.Next());
@@ -58,8 +58,8 @@ TEST(KeyInput, TypeAheadStopsAtFifteenKeysAndTheRestIsLost) {
   EXPECT_EQ(input.Next()->character, 'x');
 }
 
-TEST(KeyInput, EscOnAFullBufferTakesTheNewestKeysPlaceOnce) {
-  desktop::KeyInput input;
+TEST(KeyQueue, EscOnAFullBufferTakesTheNewestKeysPlaceOnce) {
+  desktop::KeyQueue input;
   for (int i = 0; i < 20; ++i) input.Key({'d', 0, false});
   input.Key({27, 1, false});
   input.Key({27, 1, false});  // a second Esc does not push out a key before the first
@@ -70,7 +70,7 @@ TEST(KeyInput, EscOnAFullBufferTakesTheNewestKeysPlaceOnce) {
   EXPECT_FALSE(input.Next());
 }
 
-TEST(KeyInput, AutoRepeatCountsOnlyForAWaitingReadWithNothingTypedAhead) {
+TEST(KeyQueue, AutoRepeatCountsOnlyForAWaitingReadWithNothingTypedAhead) {
   struct Case {
     const char* what;
     bool reading;
@@ -84,7 +84,7 @@ TEST(KeyInput, AutoRepeatCountsOnlyForAWaitingReadWithNothingTypedAhead) {
       {"at a waiting read that has a key already", true, true, false},
   };
   for (const Case& c : cases) {
-    desktop::KeyInput input;
+    desktop::KeyQueue input;
     input.Reading(c.reading);
     if (c.typed_ahead) input.Key({'d', 0, false});
     input.Key({'r', 0, false}, true);
@@ -95,8 +95,8 @@ TEST(KeyInput, AutoRepeatCountsOnlyForAWaitingReadWithNothingTypedAhead) {
   }
 }
 
-TEST(KeyInput, AKeyPressedAnewIsTakenDuringAPass) {
-  desktop::KeyInput input;
+TEST(KeyQueue, AKeyPressedAnewIsTakenDuringAPass) {
+  desktop::KeyQueue input;
   input.Reading(false);
   input.Key({'r', 0, false}, true);
   input.Key({'r', 0, false});
