@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Wherever the calls lead, the process's directory for the program is the
     // start or one inside the current drive.
     const std::string host = dos.CurrentHostDirectory();
-    const std::string root = dos.DriveDirectory(dos.CurrentDrive());
+    const std::string root = dos.TitleDirectory(dos.CurrentDrive());
     fuzz::Check(host == start || host == "/" || (!root.empty() && Inside(host, root)),
                 "the current directory stays inside its drive", host);
   }
