@@ -26,7 +26,8 @@ ShortString DecimalText(int64_t value) {
   // Nine digits at a time come off the magnitude with one 64-bit division, and
   // their digits in 32 bits: a 64-bit division is a long call on a 16-bit PC.
   constexpr uint32_t NineDigits = 1000000000;
-  uint64_t rest = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  uint64_t rest =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char digits[20];
   int count = 0;
   while (rest > 0xFFFFFFFFu) {

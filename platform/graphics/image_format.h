@@ -61,7 +61,8 @@ constexpr uint16_t Checksum(const uint8_t* bytes, size_t length) {
   uint32_t sum = 0;
   size_t i = 0;
   for (; i + 4 <= length; i += 4)
-    sum = sum * 923521u + bytes[i] * 29791u + bytes[i + 1] * 961u + bytes[i + 2] * 31u + bytes[i + 3];
+    sum = sum * 923521u + bytes[i] * 29791u + bytes[i + 1] * 961u + bytes[i + 2] * 31u +
+          bytes[i + 3];
   for (; i < length; ++i) sum = sum * 31u + bytes[i];
   return static_cast<uint16_t>(sum);
 }
