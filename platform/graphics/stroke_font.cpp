@@ -58,9 +58,14 @@ struct TextCache {
   const uint8_t* font = nullptr;
   uint16_t size = 0;
   GlyphCell cells[CellCodes];
-  uint8_t rows[TextRows][TextBytes];
+  // Kept as words so that a row is cleared four bytes a store; filled and
+  // written as bytes.
+  uint32_t rows[TextRows][TextBytes / 4];
 };
 TextCache cache;
+static_assert(TextBytes % 4 == 0);
+
+uint8_t* RowBytes(int32_t row) { return reinterpret_cast<uint8_t*>(cache.rows[row]); }
 
 // The pen's points of a glyph, from the pen and the text's top: false when it
 // does not start with a move (its first stroke would start at the screen's corner).
@@ -177,7 +182,7 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
     }
     const int32_t at = pen + cell.left - base;
     const uint8_t shift = static_cast<uint8_t>(at & 7);
-    uint8_t* row = cache.rows[y + cell.top - top] + (at >> 3);
+    uint8_t* row = RowBytes(y + cell.top - top) + (at >> 3);
     const uint8_t* bits = cell.bits[0];
     if (cell.narrow) {
       for (uint8_t r = 0; r < cell.rows; ++r, row += TextBytes, bits += CellBytes) {
@@ -202,7 +207,7 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
   int32_t last = bytes - 1;
   if (base + 8 * last > width - 1) last = base > width - 1 ? -1 : (width - 1 - base) / 8;
   for (int32_t r = 0; r <= bottom - top; ++r) {
-    uint8_t* row = cache.rows[r];
+    uint8_t* row = RowBytes(r);
     const int32_t screen_y = top + r;
     if (screen_y >= 0 && screen_y < height && first <= last) {
       if (base + 8 * last + 7 > width - 1)
@@ -214,7 +219,8 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
         MachineWriteRowBits(static_cast<int16_t>(screen_y), static_cast<int16_t>(base + 8 * from),
                             row + from, static_cast<uint16_t>(to - from + 1), colour);
     }
-    for (int32_t b = 0; b < bytes + 1 && b < TextBytes; ++b) row[b] = 0;
+    uint32_t* words = cache.rows[r];
+    for (int32_t w = 0; w < (bytes + 4) / 4; ++w) words[w] = 0;
   }
   return true;
 }

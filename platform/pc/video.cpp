@@ -158,34 +158,21 @@ struct Column {
   }
 }
 
-// `count` whole bytes of each row set to `value`: a string store of four
-// bytes at a time for each row, then one of the last 0 to 3 bytes; ES loaded
-// once for all the rows (c.rows > 0).
+// `count` whole bytes of each row set to `value`: for each row a string store
+// of four bytes at a time, then one of the last 0 to 3 bytes, in one loop;
+// ES loaded once for all the rows (c.rows > 0).
 void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
   const uint32_t fill = value * 0x01010101u;
   uint32_t seg = c.segment;
   uint32_t di = static_cast<uint16_t>(c.offset + at), rows = c.rows;
-  const uint16_t dwords = count >> 2, tail = count & 3;
-  if (dwords != 0) {
-    asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
-                 "1:\tmovw %%bx, %%cx\n\trep stosl\n\taddw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\t"
-                 "popw %%es"
-                 : "+D"(di), "+d"(rows), "+c"(seg)
-                 : "a"(fill), "b"(static_cast<uint32_t>(dwords)),
-                   "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - 4 * dwords)))
-                 : "memory", "cc");
-  }
-  if (tail != 0) {
-    uint32_t tail_di = static_cast<uint16_t>(c.offset + at + 4 * dwords), tail_rows = c.rows;
-    uint32_t tail_segment = c.segment;
-    asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
-                 "1:\tmovw %%bx, %%cx\n\trep stosb\n\taddw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\t"
-                 "popw %%es"
-                 : "+D"(tail_di), "+d"(tail_rows), "+c"(tail_segment)
-                 : "a"(fill), "b"(static_cast<uint32_t>(tail)),
-                   "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - tail)))
-                 : "memory", "cc");
-  }
+  const uint16_t tail = count & 3;
+  asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
+               "1:\tmovw %%bx, %%cx\n\trep stosl\n\tmovw %[tail], %%cx\n\trep stosb\n\t"
+               "addw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\tpopw %%es"
+               : "+D"(di), "+d"(rows), "+c"(seg)
+               : "a"(fill), "b"(static_cast<uint32_t>(count >> 2)), [tail] "m"(tail),
+                 "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - count)))
+               : "memory", "cc");
 }
 
 [[gnu::always_inline]] inline void PlanarColour(uint8_t colour) {
