@@ -207,30 +207,43 @@ void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
 // plane from set/reset, the bit mask set once for each end's column and once
 // to 0FFh for the whole bytes, which are stored without a read (what is stored
 // does not matter then).
+// The ends and the whole bytes of a call's rows in one bank.
+[[gnu::always_inline]] inline void WriteColumn(const Column& c, const SpanBytes& b, bool planar,
+                                               bool on) {
+  if (b.left_mask != 0) {
+    if (planar) PlanarMask(b.left_mask);
+    MergeColumn(c, b.left_at, b.left_mask, on);
+  }
+  if (b.right_mask != 0) {
+    if (planar) PlanarMask(b.right_mask);
+    MergeColumn(c, b.right_at, b.right_mask, on);
+  }
+  if (b.whole != 0) {
+    if (planar) PlanarMask(0xFF);
+    FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
+  }
+}
+
 void WriteRowsIn(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
   const SpanBytes b = BytesOf(x1, x2);
   const bool planar = video.planar;
   const bool on = planar || colour != 0;
   if (planar) PlanarColour(colour);
+  // One bank (all but CGA and Hercules): the rows follow each other.
+  if (video.bank_shift == 0) {
+    WriteColumn(Column{video.segment, static_cast<uint16_t>(top * video.stride), video.stride,
+                       static_cast<uint16_t>(bottom - top + 1)},
+                b, planar, on);
+    return;
+  }
   const uint8_t banks = static_cast<uint8_t>(1 << video.bank_shift);
   for (uint8_t bank = 0; bank < banks; ++bank) {
     int16_t y = top;
     while (y <= bottom && (y & (banks - 1)) != bank) ++y;
     if (y > bottom) continue;
-    const Column c{video.segment, RowOffset(y), video.stride,
-                   static_cast<uint16_t>(((bottom - y) >> video.bank_shift) + 1)};
-    if (b.left_mask != 0) {
-      if (planar) PlanarMask(b.left_mask);
-      MergeColumn(c, b.left_at, b.left_mask, on);
-    }
-    if (b.right_mask != 0) {
-      if (planar) PlanarMask(b.right_mask);
-      MergeColumn(c, b.right_at, b.right_mask, on);
-    }
-    if (b.whole != 0) {
-      if (planar) PlanarMask(0xFF);
-      FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
-    }
+    WriteColumn(Column{video.segment, RowOffset(y), video.stride,
+                       static_cast<uint16_t>(((bottom - y) >> video.bank_shift) + 1)},
+                b, planar, on);
   }
 }
 
