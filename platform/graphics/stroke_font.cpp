@@ -259,7 +259,7 @@ void OutTextXY(int16_t x, int16_t y, const ShortString& text) {
   MachineNoteDrawCall(call);
   // Only stroked fonts are carried; with none selected nothing is drawn.
   if (g.font == nullptr) return;
-  const uint8_t colour = ModeColour(g.colour);
+  const uint8_t colour = ModeColourOf(g, g.colour);
   const int32_t cap_top = g.font[f::FontCapTopOffset];
   if (MachineTakesRowBits() && DrawInCells(g, text, x, y, cap_top, colour)) return;
   int32_t pen = x;

@@ -112,17 +112,28 @@ struct SpanBytes {
 
 SpanBytes BytesOf(int16_t x1, int16_t x2) {
   SpanBytes b;
-  const uint16_t first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
-  uint8_t left = static_cast<uint8_t>(0xFF >> (x1 & 7));
-  uint8_t right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
-  if (first == last) left &= right, right = 0;
-  b.left_at = first;
-  b.whole_at = left == 0xFF ? first : static_cast<uint16_t>(first + 1);
-  b.right_at = last;
-  const uint16_t past = right == 0xFF || (first == last && left == 0xFF) ? last + 1 : last;
-  b.whole = static_cast<uint16_t>(past > b.whole_at ? past - b.whole_at : 0);
-  b.left_mask = left == 0xFF ? 0 : left;
-  b.right_mask = right == 0xFF ? 0 : right;
+  const auto first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
+  const auto left = static_cast<uint8_t>(0xFF >> (x1 & 7));
+  const auto right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
+  b.left_at = first, b.right_at = last;
+  if (first == last) {
+    const auto both = static_cast<uint8_t>(left & right);
+    if (both == 0xFF)
+      b.whole_at = first, b.whole = 1;
+    else
+      b.left_mask = both;
+    return b;
+  }
+  b.whole_at = static_cast<uint16_t>(first + 1);
+  b.whole = static_cast<uint16_t>(last - first - 1);
+  if (left == 0xFF)
+    --b.whole_at, ++b.whole;
+  else
+    b.left_mask = left;
+  if (right == 0xFF)
+    ++b.whole;
+  else
+    b.right_mask = right;
   return b;
 }
 
