@@ -403,12 +403,16 @@ void MachineWriteRowBits(int16_t y, int16_t x, const uint8_t* bits, uint16_t cou
   const uint32_t segment = video.segment;
   if (video.planar) {
     PlanarColour(colour);
-    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
-                 "1:\tlodsb\n\ttestb %%al, %%al\n\tjz 2f\n\tmovb %%al, %%ah\n\tmovb $8, %%al\n\t"
+    // BX + DI addresses the bits (DS) as DI moves along the row (ES); AL
+    // stays the bit mask's index: set/reset gives every plane's bits, so
+    // the value stored does not matter, only the latch read before it.
+    uint32_t bx = static_cast<uint16_t>(si - di);
+    asm volatile("pushw %%es\n\tmovw %%si, %%es\n\tmovb $8, %%al\n"
+                 "1:\tmovb (%%bx,%%di), %%ah\n\ttestb %%ah, %%ah\n\tjz 2f\n\t"
                  "outw %%ax, %%dx\n\torb %%al, %%es:(%%di)\n"
                  "2:\tincw %%di\n\tloop 1b\n\tpopw %%es"
-                 : "+D"(di), "+c"(cx), "+S"(si)
-                 : "b"(segment), "d"(static_cast<uint32_t>(GraphicsController))
+                 : "+D"(di), "+c"(cx), "+b"(bx)
+                 : "S"(segment), "d"(static_cast<uint32_t>(GraphicsController))
                  : "eax", "memory", "cc");
     video.bit_mask = 0;  // whatever the last byte left: unknown
     PlanarMask(0xFF);
