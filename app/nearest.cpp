@@ -14,7 +14,16 @@ int32_t NearestQuotient(bool negative, uint64_t magnitude, uint32_t factor, uint
   constexpr uint64_t Limit = 0x7FFFFFFF;
   uint64_t remainder = 0;
   bool capped = false;
-  uint64_t quotient = DivideWide(Multiply(magnitude, factor), divisor, remainder, capped);
+  const Wide product = Multiply(magnitude, factor);
+  // A product within 64 bits (every real disk's) takes the machine's own
+  // division, exactly the same quotient and remainder for far fewer steps.
+  uint64_t quotient = 0;
+  if (product.high == 0) {
+    quotient = product.low / divisor;
+    remainder = product.low - quotient * divisor;
+  } else {
+    quotient = DivideWide(product, divisor, remainder, capped);
+  }
   // Halfway or more rounds the magnitude up: 2r >= d, written so as not to overflow.
   if (remainder >= divisor - remainder) ++quotient;
   if (capped || quotient > Limit) quotient = Limit;

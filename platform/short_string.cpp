@@ -23,14 +23,24 @@ void CutTo(ShortString& text, uint8_t length) {
 }
 
 ShortString DecimalText(int64_t value) {
-  // Work on the negative magnitude so that the smallest value needs no special case.
-  int64_t rest = value < 0 ? value : -value;
+  // Nine digits at a time come off the magnitude with one 64-bit division, and
+  // their digits in 32 bits: a 64-bit division is a long call on a 16-bit PC.
+  constexpr uint32_t NineDigits = 1000000000;
+  uint64_t rest =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char digits[20];
   int count = 0;
+  while (rest > 0xFFFFFFFFu) {
+    const uint64_t high = rest / NineDigits;
+    auto part = static_cast<uint32_t>(rest - high * NineDigits);
+    for (int i = 0; i < 9; ++i, part /= 10) digits[count++] = static_cast<char>('0' + part % 10);
+    rest = high;
+  }
+  auto low = static_cast<uint32_t>(rest);
   do {
-    digits[count++] = static_cast<char>('0' - rest % 10);
-    rest /= 10;
-  } while (rest != 0);
+    digits[count++] = static_cast<char>('0' + low % 10);
+    low /= 10;
+  } while (low != 0);
   ShortString result;
   if (value < 0) Append(result, '-');
   while (count > 0) Append(result, digits[--count]);

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Only the first `length` characters are ever read: the rest is left as it
+// is, for clearing 255 bytes at every text made costs a slow PC dearly.
 struct ShortString {
   uint8_t length = 0;
-  char chars[255] = {};
+  char chars[255];
 
   char operator[](size_t index) const { return chars[index]; }
 };

@@ -50,6 +50,18 @@ TEST(GraphicsLayer, DetectionTable) {
         << int(c.hardware.kind) << " " << int(c.hardware.ega_switches);
 }
 
+// The images' sum (sum * 31 + byte, modulo 2^16) for lengths on both sides of
+// a step of four bytes, high bytes included; the sums come from the definition
+// worked out apart from this code.
+TEST(GraphicsLayer, ImageChecksumOfEveryLength) {
+  const uint8_t bytes[] = {'V', 'G', 'F', 'N', 0x01, 0xFF, 0x80, 0x00, 0x7F};
+  const struct {
+    size_t length;
+    uint16_t sum;
+  } cases[] = {{0, 0x0000}, {1, 0x0056}, {4, 0x2B39}, {5, 0x3BE8}, {9, 0xD388}};
+  for (const auto& c : cases) EXPECT_EQ(image_format::Checksum(bytes, c.length), c.sum) << c.length;
+}
+
 TEST(GraphicsLayer, ErrorMessages) {
   const struct {
     int16_t code;

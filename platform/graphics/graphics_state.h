@@ -29,5 +29,16 @@ struct GraphicsState {
 };
 
 GraphicsState& Graphics();
-// A colour number as the active mode stores it.
-uint8_t ModeColour(uint16_t colour);
+// A colour number as the active mode stores it: 2-colour modes draw every
+// non-zero colour in the foreground; the others keep the low bits they have
+// planes for. Inline: every drawing call asks.
+inline uint8_t ModeColourOf(const GraphicsState& g, uint16_t colour) {
+  switch (g.mode.max_colour) {
+    case 1:
+      return colour != 0 ? 1 : 0;
+    case 3:
+      return static_cast<uint8_t>(colour & 3);
+    default:
+      return static_cast<uint8_t>(colour & 15);
+  }
+}

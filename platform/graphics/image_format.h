@@ -54,10 +54,17 @@ constexpr void WriteU16(uint8_t* bytes, size_t offset, uint16_t value) {
   bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+// sum = sum * 31 + byte over the bytes, modulo 2^16. Four bytes a step (31^4 =
+// 923521), kept in 32 bits and cut to 16 at the end: the same sum for a
+// quarter of the steps, which a slow PC feels at every start.
 constexpr uint16_t Checksum(const uint8_t* bytes, size_t length) {
-  uint16_t sum = 0;
-  for (size_t i = 0; i < length; ++i) sum = static_cast<uint16_t>(sum * 31 + bytes[i]);
-  return sum;
+  uint32_t sum = 0;
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4)
+    sum = sum * 923521u + bytes[i] * 29791u + bytes[i + 1] * 961u + bytes[i + 2] * 31u +
+          bytes[i + 3];
+  for (; i < length; ++i) sum = sum * 31u + bytes[i];
+  return static_cast<uint16_t>(sum);
 }
 
 constexpr bool HasMagic(const uint8_t* bytes, const char* magic) {

@@ -6,7 +6,8 @@
 namespace {
 
 // x1..x2 put in order and clipped to the mode's width; false when nothing is left.
-bool ClipColumns(const GraphicsState& g, int32_t& x1, int32_t& x2) {
+// (This and the helpers below are inlined: they run for every call.)
+[[gnu::always_inline]] inline bool ClipColumns(const GraphicsState& g, int32_t& x1, int32_t& x2) {
   if (x1 > x2) {
     const int32_t t = x1;
     x1 = x2, x2 = t;
@@ -20,8 +21,9 @@ bool ClipColumns(const GraphicsState& g, int32_t& x1, int32_t& x2) {
 
 // Rows top..bottom of the already clipped columns x1..x2, handed on as one
 // call: what is the same for every row is worked out once.
-void WriteRows(int32_t top, int32_t bottom, int32_t x1, int32_t x2, uint8_t colour) {
-  const int32_t max_y = Graphics().mode.height - 1;
+[[gnu::always_inline]] inline void WriteRows(const GraphicsState& g, int32_t top, int32_t bottom,
+                                             int32_t x1, int32_t x2, uint8_t colour) {
+  const int32_t max_y = g.mode.height - 1;
   if (top < 0) top = 0;
   if (bottom > max_y) bottom = max_y;
   if (top > bottom) return;
@@ -30,7 +32,7 @@ void WriteRows(int32_t top, int32_t bottom, int32_t x1, int32_t x2, uint8_t colo
 }
 
 // One row's run x1..x2 (either order) of a line, clipped to the mode.
-void LineRun(const GraphicsState& g, int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
+[[gnu::always_inline]] inline void LineRun(const GraphicsState& g, int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
   if (y < 0 || y > g.mode.height - 1 || !ClipColumns(g, x1, x2)) return;
   MachineWriteSpan(static_cast<int16_t>(y), static_cast<int16_t>(x1), static_cast<int16_t>(x2),
                    colour);
@@ -58,7 +60,7 @@ void RasterLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) 
       const int32_t t = y1;
       y1 = y2, y2 = t;
     }
-    WriteRows(y1, y2, column, column, colour);
+    WriteRows(g, y1, y2, column, column, colour);
     return;
   }
   // Pixels of one row are handed on as one span.
@@ -86,17 +88,17 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Graphics();
   if (!g.active) return;
   NoteShape(DrawKind::Line, x1, y1, x2, y2, g.colour);
-  RasterLine(x1, y1, x2, y2, ModeColour(g.colour));
+  RasterLine(x1, y1, x2, y2, ModeColourOf(g, g.colour));
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Graphics();
   if (!g.active) return;
   NoteShape(DrawKind::Bar, x1, y1, x2, y2, g.fill_colour);
-  const uint8_t colour = ModeColour(g.fill_colour);
+  const uint8_t colour = ModeColourOf(g, g.fill_colour);
   int32_t left = x1, right = x2;
   if (!ClipColumns(g, left, right)) return;
   int32_t top = y1, bottom = y2;
   if (top > bottom) top = y2, bottom = y1;
-  WriteRows(top, bottom, left, right, colour);
+  WriteRows(g, top, bottom, left, right, colour);
 }

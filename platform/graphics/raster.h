@@ -15,6 +15,17 @@ void ForEachLineRun(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Run&& run) {
   const int32_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
   const int32_t step_x = x2 > x1 ? 1 : -1;
   const int32_t step_y = y2 > y1 ? 1 : -1;
+  // Straight strokes (most of a glyph's) give their runs at once: the same
+  // runs the steps below would give.
+  if (dy == 0) {
+    run(y1, x1, x2);
+    return;
+  }
+  if (dx == 0) {
+    for (int32_t y = y1; y != y2; y += step_y) run(y, x1, x1);
+    run(y2, x1, x1);
+    return;
+  }
   int32_t error = dx - dy;
   int32_t x = x1, y = y1;
   int32_t run_start = x;

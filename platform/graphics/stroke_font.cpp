@@ -58,9 +58,14 @@ struct TextCache {
   const uint8_t* font = nullptr;
   uint16_t size = 0;
   GlyphCell cells[CellCodes];
-  uint8_t rows[TextRows][TextBytes];
+  // Kept as words so that a row is cleared four bytes a store; filled and
+  // written as bytes.
+  uint32_t rows[TextRows][TextBytes / 4];
 };
 TextCache cache;
+static_assert(TextBytes % 4 == 0);
+
+uint8_t* RowBytes(int32_t row) { return reinterpret_cast<uint8_t*>(cache.rows[row]); }
 
 // The pen's points of a glyph, from the pen and the text's top: false when it
 // does not start with a move (its first stroke would start at the screen's corner).
@@ -73,21 +78,39 @@ bool ForEachPoint(const uint8_t* glyph, int32_t cap_top, uint16_t size, Point&& 
   return true;
 }
 
+// The most points a glyph drawn into a cell may have (the font's largest has
+// 16); a glyph with more is drawn stroke by stroke. Two bytes a row are the
+// one 16-bit mask of a run.
+constexpr int MaxCellPoints = 32;
+static_assert(CellBytes == 2);
+
+// Cells are made as a text first needs them, most of them at the start: the
+// pen's points are scaled once and kept, and each row's run of a stroke is
+// put into the cell's bits as one mask.
 GlyphCell& CellOf(uint8_t code, const uint8_t* glyph, int32_t cap_top, uint16_t size) {
   static GlyphCell none{2};
   if (code >= CellCodes) return none;
   GlyphCell& cell = cache.cells[code];
   if (cell.state != 0) return cell;
   cell.state = 2;
+  int16_t xs[MaxCellPoints], ys[MaxCellPoints];
+  bool draws[MaxCellPoints];
+  int count = 0;
   int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  bool first = true;
-  if (!ForEachPoint(glyph, cap_top, size, [&](bool, int32_t x, int32_t y) {
-        if (first || x < min_x) min_x = x;
-        if (first || x > max_x) max_x = x;
-        if (first || y < min_y) min_y = y;
-        if (first || y > max_y) max_y = y;
-        first = false;
-      }))
+  bool fits = true;
+  if (!ForEachPoint(glyph, cap_top, size, [&](bool draw, int32_t x, int32_t y) {
+        if (count == 0 || x < min_x) min_x = x;
+        if (count == 0 || x > max_x) max_x = x;
+        if (count == 0 || y < min_y) min_y = y;
+        if (count == 0 || y > max_y) max_y = y;
+        if (count == MaxCellPoints) {
+          fits = false;
+          return;
+        }
+        xs[count] = static_cast<int16_t>(x), ys[count] = static_cast<int16_t>(y);
+        draws[count++] = draw;
+      }) ||
+      !fits)
     return cell;
   if (max_x - min_x >= 8 * CellBytes || max_y - min_y >= CellRows || min_x < -128 ||
       min_y < -128 || max_x > 127 || max_y > 127)
@@ -95,20 +118,25 @@ GlyphCell& CellOf(uint8_t code, const uint8_t* glyph, int32_t cap_top, uint16_t 
   cell.left = static_cast<int8_t>(min_x), cell.top = static_cast<int8_t>(min_y);
   cell.narrow = max_x - min_x < 8;
   cell.advance = static_cast<int16_t>(Scale(glyph[0], size));
-  cell.rows = static_cast<uint8_t>(first ? 0 : max_y - min_y + 1);
+  cell.rows = static_cast<uint8_t>(count == 0 ? 0 : max_y - min_y + 1);
   int32_t pen_x = 0, pen_y = 0;
-  ForEachPoint(glyph, cap_top, size, [&](bool draw, int32_t x, int32_t y) {
-    if (draw)
-      ForEachLineRun(pen_x, pen_y, x, y, [&](int32_t row, int32_t xa, int32_t xb) {
+  for (int i = 0; i < count; ++i) {
+    if (draws[i])
+      ForEachLineRun(pen_x, pen_y, xs[i], ys[i],
+                     [&](int32_t row, int32_t xa, int32_t xb) __attribute__((always_inline)) {
         if (xa > xb) {
           const int32_t t = xa;
           xa = xb, xb = t;
         }
-        for (int32_t px = xa - min_x; px <= xb - min_x; ++px)
-          cell.bits[row - min_y][px >> 3] |= static_cast<uint8_t>(0x80 >> (px & 7));
+        // Columns xa..xb of the cell's two bytes, the leftmost the top bit.
+        const auto mask = static_cast<uint16_t>((0xFFFFu >> (xa - min_x)) &
+                                                (0xFFFFu << (15 - (xb - min_x))));
+        uint8_t* bits = cell.bits[row - min_y];
+        bits[0] |= static_cast<uint8_t>(mask >> 8);
+        bits[1] |= static_cast<uint8_t>(mask);
       });
-    pen_x = x, pen_y = y;
-  });
+    pen_x = xs[i], pen_y = ys[i];
+  }
   cell.state = 1;
   return cell;
 }
@@ -154,7 +182,7 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
     }
     const int32_t at = pen + cell.left - base;
     const uint8_t shift = static_cast<uint8_t>(at & 7);
-    uint8_t* row = cache.rows[y + cell.top - top] + (at >> 3);
+    uint8_t* row = RowBytes(y + cell.top - top) + (at >> 3);
     const uint8_t* bits = cell.bits[0];
     if (cell.narrow) {
       for (uint8_t r = 0; r < cell.rows; ++r, row += TextBytes, bits += CellBytes) {
@@ -179,7 +207,7 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
   int32_t last = bytes - 1;
   if (base + 8 * last > width - 1) last = base > width - 1 ? -1 : (width - 1 - base) / 8;
   for (int32_t r = 0; r <= bottom - top; ++r) {
-    uint8_t* row = cache.rows[r];
+    uint8_t* row = RowBytes(r);
     const int32_t screen_y = top + r;
     if (screen_y >= 0 && screen_y < height && first <= last) {
       if (base + 8 * last + 7 > width - 1)
@@ -191,7 +219,8 @@ bool DrawInCells(const GraphicsState& g, const ShortString& text, int32_t x, int
         MachineWriteRowBits(static_cast<int16_t>(screen_y), static_cast<int16_t>(base + 8 * from),
                             row + from, static_cast<uint16_t>(to - from + 1), colour);
     }
-    for (int32_t b = 0; b < bytes + 1 && b < TextBytes; ++b) row[b] = 0;
+    uint32_t* words = cache.rows[r];
+    for (int32_t w = 0; w < (bytes + 4) / 4; ++w) words[w] = 0;
   }
   return true;
 }
@@ -230,7 +259,7 @@ void OutTextXY(int16_t x, int16_t y, const ShortString& text) {
   MachineNoteDrawCall(call);
   // Only stroked fonts are carried; with none selected nothing is drawn.
   if (g.font == nullptr) return;
-  const uint8_t colour = ModeColour(g.colour);
+  const uint8_t colour = ModeColourOf(g, g.colour);
   const int32_t cap_top = g.font[f::FontCapTopOffset];
   if (MachineTakesRowBits() && DrawInCells(g, text, x, y, cap_top, colour)) return;
   int32_t pen = x;

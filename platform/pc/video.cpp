@@ -112,17 +112,28 @@ struct SpanBytes {
 
 SpanBytes BytesOf(int16_t x1, int16_t x2) {
   SpanBytes b;
-  const uint16_t first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
-  uint8_t left = static_cast<uint8_t>(0xFF >> (x1 & 7));
-  uint8_t right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
-  if (first == last) left &= right, right = 0;
-  b.left_at = first;
-  b.whole_at = left == 0xFF ? first : static_cast<uint16_t>(first + 1);
-  b.right_at = last;
-  const uint16_t past = right == 0xFF || (first == last && left == 0xFF) ? last + 1 : last;
-  b.whole = static_cast<uint16_t>(past > b.whole_at ? past - b.whole_at : 0);
-  b.left_mask = left == 0xFF ? 0 : left;
-  b.right_mask = right == 0xFF ? 0 : right;
+  const auto first = static_cast<uint16_t>(x1 >> 3), last = static_cast<uint16_t>(x2 >> 3);
+  const auto left = static_cast<uint8_t>(0xFF >> (x1 & 7));
+  const auto right = static_cast<uint8_t>(0xFF << (7 - (x2 & 7)));
+  b.left_at = first, b.right_at = last;
+  if (first == last) {
+    const auto both = static_cast<uint8_t>(left & right);
+    if (both == 0xFF)
+      b.whole_at = first, b.whole = 1;
+    else
+      b.left_mask = both;
+    return b;
+  }
+  b.whole_at = static_cast<uint16_t>(first + 1);
+  b.whole = static_cast<uint16_t>(last - first - 1);
+  if (left == 0xFF)
+    --b.whole_at, ++b.whole;
+  else
+    b.left_mask = left;
+  if (right == 0xFF)
+    ++b.whole;
+  else
+    b.right_mask = right;
   return b;
 }
 
@@ -158,34 +169,21 @@ struct Column {
   }
 }
 
-// `count` whole bytes of each row set to `value`: a string store of four
-// bytes at a time for each row, then one of the last 0 to 3 bytes; ES loaded
-// once for all the rows (c.rows > 0).
+// `count` whole bytes of each row set to `value`: for each row a string store
+// of four bytes at a time, then one of the last 0 to 3 bytes, in one loop;
+// ES loaded once for all the rows (c.rows > 0).
 void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
   const uint32_t fill = value * 0x01010101u;
   uint32_t seg = c.segment;
   uint32_t di = static_cast<uint16_t>(c.offset + at), rows = c.rows;
-  const uint16_t dwords = count >> 2, tail = count & 3;
-  if (dwords != 0) {
-    asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
-                 "1:\tmovw %%bx, %%cx\n\trep stosl\n\taddw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\t"
-                 "popw %%es"
-                 : "+D"(di), "+d"(rows), "+c"(seg)
-                 : "a"(fill), "b"(static_cast<uint32_t>(dwords)),
-                   "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - 4 * dwords)))
-                 : "memory", "cc");
-  }
-  if (tail != 0) {
-    uint32_t tail_di = static_cast<uint16_t>(c.offset + at + 4 * dwords), tail_rows = c.rows;
-    uint32_t tail_segment = c.segment;
-    asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
-                 "1:\tmovw %%bx, %%cx\n\trep stosb\n\taddw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\t"
-                 "popw %%es"
-                 : "+D"(tail_di), "+d"(tail_rows), "+c"(tail_segment)
-                 : "a"(fill), "b"(static_cast<uint32_t>(tail)),
-                   "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - tail)))
-                 : "memory", "cc");
-  }
+  const uint16_t tail = count & 3;
+  asm volatile("pushw %%es\n\tmovw %%cx, %%es\n"
+               "1:\tmovw %%bx, %%cx\n\trep stosl\n\tmovw %[tail], %%cx\n\trep stosb\n\t"
+               "addw %%si, %%di\n\tdecw %%dx\n\tjnz 1b\n\tpopw %%es"
+               : "+D"(di), "+d"(rows), "+c"(seg)
+               : "a"(fill), "b"(static_cast<uint32_t>(count >> 2)), [tail] "m"(tail),
+                 "S"(static_cast<uint32_t>(static_cast<uint16_t>(c.stride - count)))
+               : "memory", "cc");
 }
 
 [[gnu::always_inline]] inline void PlanarColour(uint8_t colour) {
@@ -220,30 +218,43 @@ void FillColumn(const Column& c, uint16_t at, uint16_t count, uint8_t value) {
 // plane from set/reset, the bit mask set once for each end's column and once
 // to 0FFh for the whole bytes, which are stored without a read (what is stored
 // does not matter then).
+// The ends and the whole bytes of a call's rows in one bank.
+[[gnu::always_inline]] inline void WriteColumn(const Column& c, const SpanBytes& b, bool planar,
+                                               bool on) {
+  if (b.left_mask != 0) {
+    if (planar) PlanarMask(b.left_mask);
+    MergeColumn(c, b.left_at, b.left_mask, on);
+  }
+  if (b.right_mask != 0) {
+    if (planar) PlanarMask(b.right_mask);
+    MergeColumn(c, b.right_at, b.right_mask, on);
+  }
+  if (b.whole != 0) {
+    if (planar) PlanarMask(0xFF);
+    FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
+  }
+}
+
 void WriteRowsIn(int16_t top, int16_t bottom, int16_t x1, int16_t x2, uint8_t colour) {
   const SpanBytes b = BytesOf(x1, x2);
   const bool planar = video.planar;
   const bool on = planar || colour != 0;
   if (planar) PlanarColour(colour);
+  // One bank (all but CGA and Hercules): the rows follow each other.
+  if (video.bank_shift == 0) {
+    WriteColumn(Column{video.segment, static_cast<uint16_t>(top * video.stride), video.stride,
+                       static_cast<uint16_t>(bottom - top + 1)},
+                b, planar, on);
+    return;
+  }
   const uint8_t banks = static_cast<uint8_t>(1 << video.bank_shift);
   for (uint8_t bank = 0; bank < banks; ++bank) {
     int16_t y = top;
     while (y <= bottom && (y & (banks - 1)) != bank) ++y;
     if (y > bottom) continue;
-    const Column c{video.segment, RowOffset(y), video.stride,
-                   static_cast<uint16_t>(((bottom - y) >> video.bank_shift) + 1)};
-    if (b.left_mask != 0) {
-      if (planar) PlanarMask(b.left_mask);
-      MergeColumn(c, b.left_at, b.left_mask, on);
-    }
-    if (b.right_mask != 0) {
-      if (planar) PlanarMask(b.right_mask);
-      MergeColumn(c, b.right_at, b.right_mask, on);
-    }
-    if (b.whole != 0) {
-      if (planar) PlanarMask(0xFF);
-      FillColumn(c, b.whole_at, b.whole, on ? 0xFF : 0x00);
-    }
+    WriteColumn(Column{video.segment, RowOffset(y), video.stride,
+                       static_cast<uint16_t>(((bottom - y) >> video.bank_shift) + 1)},
+                b, planar, on);
   }
 }
 
@@ -392,12 +403,16 @@ void MachineWriteRowBits(int16_t y, int16_t x, const uint8_t* bits, uint16_t cou
   const uint32_t segment = video.segment;
   if (video.planar) {
     PlanarColour(colour);
-    asm volatile("pushw %%es\n\tmovw %%bx, %%es\n"
-                 "1:\tlodsb\n\ttestb %%al, %%al\n\tjz 2f\n\tmovb %%al, %%ah\n\tmovb $8, %%al\n\t"
+    // BX + DI addresses the bits (DS) as DI moves along the row (ES); AL
+    // stays the bit mask's index: set/reset gives every plane's bits, so
+    // the value stored does not matter, only the latch read before it.
+    uint32_t bx = static_cast<uint16_t>(si - di);
+    asm volatile("pushw %%es\n\tmovw %%si, %%es\n\tmovb $8, %%al\n"
+                 "1:\tmovb (%%bx,%%di), %%ah\n\ttestb %%ah, %%ah\n\tjz 2f\n\t"
                  "outw %%ax, %%dx\n\torb %%al, %%es:(%%di)\n"
                  "2:\tincw %%di\n\tloop 1b\n\tpopw %%es"
-                 : "+D"(di), "+c"(cx), "+S"(si)
-                 : "b"(segment), "d"(static_cast<uint32_t>(GraphicsController))
+                 : "+D"(di), "+c"(cx), "+b"(bx)
+                 : "S"(segment), "d"(static_cast<uint32_t>(GraphicsController))
                  : "eax", "memory", "cc");
     video.bit_mask = 0;  // whatever the last byte left: unknown
     PlanarMask(0xFF);
