@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/hosted/shown_value.h"
+#include "platform/hosted/utf8_text.h"
 
 namespace linux_machine {
 
@@ -309,52 +310,11 @@ std::map<char, std::string> DriveMap::Directories() const {
   return directories;
 }
 
-namespace {
-
-// The bytes of a well-formed UTF-8 character at text[i] that is no control
-// character (C1 controls are U+0080 to U+009F); 0 for anything else.
-size_t PrintableUtf8(const std::string& text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  if (lead == 0xC2 && byte(i + 1) < 0xA0) return 0;
-  return length;
-}
-
-// A name as one field of one line: control characters, bytes that are no
-// UTF-8 and the backslash written as the mount table writes them, in octal
-// ("\012" for a newline), so that no name forges a line or reaches the
-// terminal as a command.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += text[i++];
-    } else if (const size_t length = c >= 0x80 ? PrintableUtf8(text, i) : 0) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
-                            static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)), 0};
-      out += octal;
-      ++i;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string DriveMap::Listing() const {
   std::string text;
-  auto field = [](const std::string& value) { return value.empty() ? std::string("-") : Escaped(value); };
+  auto field = [](const std::string& value) { return value.empty() ? std::string("-") : hosted::OctalEscaped(value); };
   for (const auto& [letter, drive] : Drives())
-    text += std::string{letter, ':'} + "  " + Escaped(drive.directory) + "  " + field(drive.fstype) + "  " +
+    text += std::string{letter, ':'} + "  " + hosted::OctalEscaped(drive.directory) + "  " + field(drive.fstype) + "  " +
             field(drive.source) + "\n";
   return text;
 }

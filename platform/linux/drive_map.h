@@ -96,8 +96,9 @@ class DriveMap {
   // Why VOLGAUGE_DRIVES cannot be used as given ("D=/etc/passwd is not a
   // directory"), "" when it can or is not set.
   const std::string& Refusal() const { return refusal_; }
-  // One line a letter: "D:  /home  ext4  /dev/sda3", control characters and
-  // backslashes in octal as the mount table writes them ("\012").
+  // One line a letter: "D:  /home  ext4  /dev/sda3", control characters,
+  // bytes that are no UTF-8 and backslashes in octal as the mount table
+  // writes them ("\012").
   std::string Listing() const;
 
  private:

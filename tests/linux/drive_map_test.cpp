@@ -332,6 +332,32 @@ TEST(DriveMap, TheListingNamesEachLettersDirectoryTypeAndSource) {
                          "\nP:  /proc  proc  proc\nQ:  /no/such  -  -\n");
 }
 
+// A name as the listing writes it: well-formed UTF-8 as it stands, every
+// other byte, a control character or a backslash in octal.
+TEST(DriveMap, TheListingWritesWhatIsNoUtf8InOctal) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string listed;
+  };
+  const Case cases[] = {
+      {"well-formed", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x92\xBE", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x92\xBE"},
+      {"surrogate", "\xED\xA0\x80", "\\355\\240\\200"},
+      {"overlong", "\xE0\x80\x80", "\\340\\200\\200"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "\\364\\220\\200\\200"},
+      {"cut short", "\xE2\x82", "\\342\\202"},
+      {"C1 control", "\xC2\x85", "\\302\\205"},
+      {"newline and backslash", "a\nb\\c", "a\\012b\\134c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    linux_machine::DirectFileCalls calls;
+    const std::vector<linux_machine::DriveSetting> fixed = {{'Q', "/no/such/" + c.bytes}};
+    linux_machine::DriveMap map(fixed, calls);
+    EXPECT_EQ(map.Listing(), "Q:  /no/such/" + c.listed + "  -  -\n");
+  }
+}
+
 // The calls of a kernel that gives no mount id: its bit clear, or set with a
 // 0, as qemu-user 7.2 answers (the same to us).
 class NoMountIds final : public linux_machine::FileCalls {
