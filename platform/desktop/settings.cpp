@@ -31,22 +31,57 @@ std::string Wrapped(std::string line, const std::string& words, size_t indent) {
   return text + line + "\n";
 }
 
+// Every option of the desktops, once: the usage's lines and the parser read
+// this. `words` empty: the machine gives them (what --drives prints differs).
+struct Option {
+  const char* name;
+  const char* short_name;
+  bool CommandLine::*flag;
+  const char* words;
+};
+const Option Options[] = {
+    {"--help", "-h", &CommandLine::help, "this text"},
+    {"--version", nullptr, &CommandLine::version, "the version and the licence"},
+    {"--drives", nullptr, &CommandLine::drives, ""},
+};
+
+// A line of the usage: `names` in a column of their own, then `words`.
+std::string Entry(const std::string& names, const std::string& words) {
+  constexpr size_t NameWidth = 10;
+  return "  " + names + std::string(NameWidth - std::min(NameWidth, names.size()), ' ') + "  " + words;
+}
+
 }  // namespace
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const Option& option : Options) {
+    names.push_back(option.name);
+    if (option.short_name) names.push_back(option.short_name);
+  }
+  names.push_back(AdapterSetting);
+  names.push_back(DebugSetting);
+  return names;
+}
 
 std::string UsageText(const std::string& program, const std::string& drives_option,
                       const std::string& drives_setting) {
-  return "usage: " + program + R"( [DRIVE]
-Shows how full a drive is, in a window: press a drive letter to see it, Esc to quit.
-  DRIVE       the drive shown first (default C:)
-  --help, -h  this text
-  --version   the version and the licence
-  --drives    )" + drives_option + R"(Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive
-button is the same as typing its letter; Alt+Enter toggles full screen.
-Settings:
-)" + Wrapped("  VOLGAUGE_ADAPTER   the emulated display: ",
-                   hosted::AdapterNames() + " (default vga)", 21) +
-         "  VOLGAUGE_DEBUG     1: when the window or the sound does not start, says why on standard\n"
-         "                     error\n" +
+  std::string text = "usage: " + program + " [DRIVE]\n"
+                     "Shows how full a drive is, in a window: press a drive letter to see it, Esc to quit.\n" +
+                     Entry("DRIVE", "the drive shown first (default C:)\n");
+  for (const Option& option : Options) {
+    const std::string names = option.short_name ? std::string(option.name) + ", " + option.short_name
+                                                : std::string(option.name);
+    text += Entry(names, *option.words ? std::string(option.words) + "\n" : drives_option);
+  }
+  return text +
+         "Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive\n"
+         "button is the same as typing its letter; Alt+Enter toggles full screen.\n"
+         "Settings:\n" +
+         Wrapped("  " + std::string(AdapterSetting) + "   the emulated display: ",
+                 hosted::AdapterNames() + " (default vga)", 21) +
+         Wrapped("  " + std::string(DebugSetting) + "     1: ",
+                 "when the window or the sound does not start, says why on standard error", 21) +
          drives_setting;
 }
 
@@ -58,12 +93,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error) {
   CommandLine line;
   for (const auto& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      line.help = true;
-    } else if (arg == "--version") {
-      line.version = true;
-    } else if (arg == "--drives") {
-      line.drives = true;
+    const auto option = std::find_if(std::begin(Options), std::end(Options), [&](const Option& o) {
+      return arg == o.name || (o.short_name && arg == o.short_name);
+    });
+    if (option != std::end(Options)) {
+      line.*option->flag = true;
     } else if (!arg.empty() && arg[0] == '-') {
       error = "unknown option '" + hosted::Shown(arg) + "'";
       return std::nullopt;

@@ -8,6 +8,12 @@
 
 namespace desktop {
 
+inline constexpr const char* AdapterSetting = "VOLGAUGE_ADAPTER";
+inline constexpr const char* DebugSetting = "VOLGAUGE_DEBUG";
+// Every option's and setting's name as the user writes it ("--help", "-h",
+// "VOLGAUGE_DEBUG"), from the table the usage and the parser read.
+std::vector<std::string> OptionNames();
+
 // The --help text of `program`. `drives_option`: what --drives prints, after
 // the option's name, its lines indented as the others; `drives_setting`: the
 // settings of drive letters, if the machine has any (lines ending in newlines).

@@ -315,9 +315,11 @@ const std::vector<RunnerOption>& RunnerOptionList() {
                       PATH: a drive letter, ":\" and names separated by "\". For --cwd as DOS
                       holds it: names of 1 to 8 characters with an optional "." and 1 to 3 more
                       (letters, digits, codes 128 to 255 and ! # $ % & ' ( ) - @ ^ _ ` { } ~), at
-                      most 66 characters in all. For --dir and --file also long names, as a
+                      most )" + std::to_string(MaxDirectoryPath) +
+     R"( characters in all. For --dir and --file also long names, as a
                       desktop's files have them (1 to 255 characters, not . or .., none of
-                      " * ? < > | : / or codes below 32), at most 255 characters in all
+                      " * ? < > | : / or codes below 32), at most )" + std::to_string(MaxLongPath) +
+     R"( characters in all
 )",
      [](const std::string& value, Parsing& p) -> Problem {
        if (auto problem = CheckDosPath("--file", value, MaxLongPath, true, true)) return problem;
@@ -326,8 +328,10 @@ const std::vector<RunnerOption>& RunnerOptionList() {
      }},
     {"--env", true,
      R"(  --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
-                      is not empty, the entry at most 255 characters, all of them together at
-                      most 32768 bytes as DOS keeps them (each with a zero, and a zero after them)
+                      is not empty, the entry at most )" + std::to_string(MaxEnvironmentEntry) +
+     R"( characters, all of them together at
+                      most )" + std::to_string(MaxEnvironment) +
+     R"( bytes as DOS keeps them (each with a zero, and a zero after them)
 )",
      [](const std::string& value, Parsing& p) -> Problem {
        if (auto problem = ParseEnvironmentEntry(value)) return problem;
@@ -400,9 +404,10 @@ std::string RunnerUsage() {
     text += (i == 0 ? "" : i + 1 == repeating.size() ? " and " : ", ") + repeating[i];
   text += " may be given once.\n";
   for (const RunnerOption& option : RunnerOptionList()) text += option.help;
-  text += R"(  --help              this text
-PROGRAM-ARGUMENTs: the program's command line, at most 126 characters when joined by blanks.
-stdout: the program's console text, exactly as written
+  text += "  --help              this text\n"
+          "PROGRAM-ARGUMENTs: the program's command line, at most " + std::to_string(hosted::MaxCommandTail) +
+          " characters when joined by blanks.\n";
+  text += R"(stdout: the program's console text, exactly as written
 stderr: last line "exit=CODE drive=L dir=PATH": exit code, current drive and its directory at the end
 exit status: the program's exit code; 3 (with a message) when the keys run out at a key read;
              2 with a one-line message for a bad argument (before the program starts), or for an

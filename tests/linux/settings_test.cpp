@@ -2,7 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
 namespace {
+
+// Every option and setting of the table, and this desktop's VOLGAUGE_DRIVES,
+// is named on the manual page (where "\-" is a hyphen) as a word of its own.
+TEST(DesktopOptions, TheManualPageNamesEveryOption) {
+  std::ifstream file(VOLGAUGE_MANUAL_PAGE);
+  ASSERT_TRUE(file) << VOLGAUGE_MANUAL_PAGE;
+  std::stringstream read;
+  read << file.rdbuf();
+  std::string page;
+  const std::string source = read.str();
+  for (size_t i = 0; i < source.size(); ++i) {
+    if (source.compare(i, 2, "\\-") == 0) ++i;
+    page += source[i];
+  }
+  const auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+  std::vector<std::string> names = desktop::OptionNames();
+  names.push_back("VOLGAUGE_DRIVES");
+  for (const std::string& name : names) {
+    bool found = false;
+    for (size_t at = page.find(name); at != std::string::npos && !found; at = page.find(name, at + 1))
+      found = (at == 0 || !word_char(page[at - 1])) &&
+              (at + name.size() == page.size() || !word_char(page[at + name.size()]));
+    EXPECT_TRUE(found) << name;
+  }
+}
 
 TEST(DriveSetting, AcceptsLettersInEitherCaseAndATrailingSemicolon) {
   std::string error;
