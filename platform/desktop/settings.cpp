@@ -1,6 +1,7 @@
 #include "platform/desktop/settings.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/hosted/adapters.h"
 #include "platform/hosted/shown_value.h"
@@ -45,6 +46,16 @@ const Option Options[] = {
     {"--drives", nullptr, &CommandLine::drives, ""},
 };
 
+// Every setting of the desktops, once, with its words in the usage.
+struct Setting {
+  const char* name;
+  std::string words;
+};
+std::vector<Setting> Settings() {
+  return {{AdapterSetting, "the emulated display: " + hosted::AdapterNames() + " (default vga)"},
+          {DebugSetting, "1: when the window or the sound does not start, says why on standard error"}};
+}
+
 // A line of the usage: `names` in a column of their own, then `words`.
 std::string Entry(const std::string& names, const std::string& words) {
   constexpr size_t NameWidth = 10;
@@ -59,8 +70,7 @@ std::vector<std::string> OptionNames() {
     names.push_back(option.name);
     if (option.short_name) names.push_back(option.short_name);
   }
-  names.push_back(AdapterSetting);
-  names.push_back(DebugSetting);
+  for (const Setting& setting : Settings()) names.push_back(setting.name);
   return names;
 }
 
@@ -74,15 +84,16 @@ std::string UsageText(const std::string& program, const std::string& drives_opti
                                                 : std::string(option.name);
     text += Entry(names, *option.words ? std::string(option.words) + "\n" : drives_option);
   }
-  return text +
-         "Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive\n"
-         "button is the same as typing its letter; Alt+Enter toggles full screen.\n"
-         "Settings:\n" +
-         Wrapped("  " + std::string(AdapterSetting) + "   the emulated display: ",
-                 hosted::AdapterNames() + " (default vga)", 21) +
-         Wrapped("  " + std::string(DebugSetting) + "     1: ",
-                 "when the window or the sound does not start, says why on standard error", 21) +
-         drives_setting;
+  text += "Keys: a letter shows that drive, @ the current drive, Esc quits; a click on a drive\n"
+          "button is the same as typing its letter; Alt+Enter toggles full screen.\n"
+          "Settings:\n";
+  constexpr size_t SettingColumn = 21;
+  for (const Setting& setting : Settings()) {
+    const std::string name = "  " + std::string(setting.name);
+    text += Wrapped(name + std::string(SettingColumn - std::min(SettingColumn - 1, name.size()), ' '),
+                    setting.words, SettingColumn);
+  }
+  return text + drives_setting;
 }
 
 // VOLGAUGE_VERSION comes from the project's version in the top CMakeLists.txt.
