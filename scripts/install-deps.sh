@@ -52,10 +52,17 @@ done
 # The ARM builds (presets arm64 and armhf) and their suites under qemu-user: best effort,
 # each skipped without its cross compiler and its architecture's development packages.
 arm_arches=(arm64 armhf)
+# What the build of architecture ARCH needs, as package names.
+arm_packages() {
+  echo "crossbuild-essential-$1"
+  local p
+  for p in libsdl2-dev libx11-dev libwayland-dev libmount-dev libpng-dev libgtest-dev libbenchmark-dev; do
+    echo "$p:$1"
+  done
+}
 arm_missing=()
 for arch in "${arm_arches[@]}"; do
-  for p in crossbuild-essential-$arch libsdl2-dev:$arch libx11-dev:$arch libwayland-dev:$arch \
-           libmount-dev:$arch libpng-dev:$arch libgtest-dev:$arch libbenchmark-dev:$arch; do
+  for p in $(arm_packages "$arch"); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || { arm_missing+=("$arch"); break; }
   done
 done
@@ -139,9 +146,7 @@ for arch in "${arm_missing[@]}"; do
       { echo "note: dpkg cannot take architecture $arch; the $arch build is skipped"; continue; }
   fi
   echo "installing for the $arch build: its cross compiler and development packages"
-  $sudo apt-get install -y -qq --no-install-recommends crossbuild-essential-$arch libsdl2-dev:$arch \
-    libx11-dev:$arch libwayland-dev:$arch libmount-dev:$arch libpng-dev:$arch libgtest-dev:$arch \
-    libbenchmark-dev:$arch ||
+  $sudo apt-get install -y -qq --no-install-recommends $(arm_packages "$arch") ||
     echo "note: the $arch cross compiler or development packages could not be installed; the $arch build is skipped"
 done
 if [ ${#fuzz_missing[@]} -gt 0 ]; then
