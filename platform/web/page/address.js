@@ -201,14 +201,15 @@ const VolGaugeAddress = (() => {
     return { config };
   }
 
-  // A text as the bytes of its UTF-8, one character a byte, and back; in
-  // pieces, as a call takes only so many arguments.
-  function toBytes(text) {
-    const bytes = new TextEncoder().encode(text);
+  // Bytes as a string of one character a byte; in pieces, as a call takes
+  // only so many arguments.
+  function byteString(bytes) {
     let result = "";
     for (let i = 0; i < bytes.length; i += 4096) result += String.fromCharCode(...bytes.subarray(i, i + 4096));
     return result;
   }
+  // A text as the bytes of its UTF-8, one character a byte, and back.
+  const toBytes = (text) => byteString(new TextEncoder().encode(text));
   const fromBytes = (bytes) =>
     new TextDecoder().decode(Uint8Array.from(bytes, (c) => c.charCodeAt(0)));
 
@@ -220,6 +221,6 @@ const VolGaugeAddress = (() => {
     return result;
   }
 
-  return { parse, parseQuery, toBytes, fromBytes };
+  return { parse, parseQuery, byteString, toBytes, fromBytes };
 })();
 if (typeof module !== "undefined") module.exports = VolGaugeAddress;

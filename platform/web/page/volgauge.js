@@ -331,8 +331,7 @@
         leave_graphics: () => { canvas.hidden = true; },
         speaker: (machineMs, divisor) => speaker.set(machineMs, divisor),
         console_write: (pointer, length) => {
-          const bytes = new Uint8Array(this.memory().buffer, pointer, length);
-          observed.console += String.fromCharCode(...bytes);
+          observed.console += this.text(pointer, length);
         },
         pass_shown: (letter, readable, used, free, source, panel, panelLength) => {
           const place = source === 0 ? "this page's storage" : "the sample PC";
@@ -365,10 +364,7 @@
 
     // `length` bytes of the module's memory as a byte string.
     text(pointer, length) {
-      const bytes = new Uint8Array(this.memory().buffer, pointer, length);
-      let text = "";
-      for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode(...bytes.subarray(i, i + 4096));
-      return text;
+      return VolGaugeAddress.byteString(new Uint8Array(this.memory().buffer, pointer, length));
     }
 
     memory() { return this.x.memory; }
