@@ -683,7 +683,10 @@ await group("hostile start", async () => {
   const failures = [
     ["a site's policy without WebAssembly", { base: `${origin}/no-wasm.html` },
       /^VolGauge stopped: this site's Content-Security-Policy does not allow WebAssembly \('wasm-unsafe-eval'\), which it runs on\.$/],
-    ["a module that does not compile", { prepare: () => { WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken module")); } },
+    ["a module that does not compile", { prepare: () => {
+      WebAssembly.Module = class { constructor() { throw new WebAssembly.CompileError("broken module"); } };
+      WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken module"));
+    } },
       /^VolGauge stopped: CompileError: broken module\.$/],
     ["an exception in the start", { prepare: () => { window.URLSearchParams = class { constructor() { throw new TypeError("no parameters here"); } }; } },
       /^VolGauge stopped: TypeError: no parameters here\.$/],
