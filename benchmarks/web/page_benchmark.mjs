@@ -51,17 +51,36 @@ if (sim.status !== 0) throw new Error(`volgauge-sim failed: ${sim.stderr}`);
 const screens = [1, 2].map((n) => readPalettePng(`${prefix}-${n}.png`));
 const { width, height } = screens[0];
 
-// A picture as runs of one colour, row after row: [colours as 0xRRGGBB], [colour, length, ...].
+// A picture as runs of one colour, row after row, in base64: each run its
+// colour's number (a byte) and its length (7 bits a byte, low first, the top
+// bit set where more follow); a page decodes it in a few thousand native fills.
 function runsOf({ rgb }) {
-  const colours = [], runs = [];
+  const colours = [], bytes = [];
+  let colour = -1, length = 0;
+  const flush = () => {
+    if (length === 0) return;
+    bytes.push(colour);
+    for (let rest = length; ; ) {
+      const low = rest & 127;
+      rest >>>= 7;
+      bytes.push(low | (rest > 0 ? 128 : 0));
+      if (rest === 0) break;
+    }
+  };
   for (let i = 0; i < rgb.length; i += 3) {
-    const colour = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
-    let c = colours.indexOf(colour);
-    if (c < 0) c = colours.push(colour) - 1;
-    if (runs.length > 0 && runs[runs.length - 2] === c) ++runs[runs.length - 1];
-    else runs.push(c, 1);
+    const word = (rgb[i] | (rgb[i + 1] << 8) | (rgb[i + 2] << 16) | 0xff000000) >>> 0;  // RGBA, little-endian
+    let c = colours.indexOf(word);
+    if (c < 0) c = colours.push(word) - 1;
+    if (c === colour) {
+      ++length;
+    } else {
+      flush();
+      colour = c;
+      length = 1;
+    }
   }
-  return { colours, runs };
+  flush();
+  return { colours, runs: Buffer.from(bytes).toString("base64") };
 }
 
 // The anchor: a canvas, the two pictures, the page's way of scaling them, and
@@ -81,12 +100,16 @@ c.style.width = Math.floor(m * c.width) / r + "px"; c.style.height = Math.floor(
 const observed = window.volgauge = { keyAt: 0, frames: [], canvas: c };
 const show = (n) => {
   const { colours, runs } = pictures[n];
-  const image = new ImageData(c.width, c.height), pixels = image.data;
-  for (let i = 0, at = 0; i < runs.length; i += 2) {
-    const colour = colours[runs[i]];
-    for (let end = at + runs[i + 1] * 4; at < end; at += 4) {
-      pixels[at] = colour >> 16; pixels[at + 1] = (colour >> 8) & 255; pixels[at + 2] = colour & 255; pixels[at + 3] = 255;
+  const bytes = Uint8Array.fromBase64(runs), image = new ImageData(c.width, c.height);
+  const words = new Uint32Array(image.data.buffer);
+  for (let p = 0, at = 0; p < bytes.length;) {
+    const colour = colours[bytes[p++]];
+    let length = 0;
+    for (let shift = 0, more = true; more; shift += 7) {
+      length |= (bytes[p] & 127) << shift;
+      more = (bytes[p++] & 128) !== 0;
     }
+    words.fill(colour, at, (at += length));
   }
   g.putImageData(image, 0, 0);
   observed.frames.push([performance.now(), 0]);

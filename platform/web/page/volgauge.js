@@ -133,17 +133,30 @@
     unlock() {
       if (this.unavailable) return;
       try {
-        if (this.audio === null) {
-          const Audio = window.AudioContext || window.webkitAudioContext;
-          if (!Audio) return;
-          this.audio = new Audio();
-          this.play = speakerSchedule(this.audio);
-          this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
-        }
+        if (!this.prepare()) return;
+        if (this.play === null) this.play = speakerSchedule(this.audio);
         observed.audioState = this.audio.state;
         if (this.audio.state === "suspended") Promise.resolve(this.audio.resume()).catch(() => {});
       } catch {
         this.silence();
+      }
+    },
+    // Making the audio context takes the browser a while (its first one in a
+    // session, tens of ms): done while the program waits for its first key,
+    // not on the key. It stays silent until a key or click unlocks it.
+    prepare() {
+      if (this.unavailable) return false;
+      try {
+        if (this.audio === null) {
+          const Audio = window.AudioContext || window.webkitAudioContext;
+          if (!Audio) return false;
+          this.audio = new Audio();
+          this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
+        }
+        return true;
+      } catch {
+        this.silence();
+        return false;
       }
     },
     silence() {
@@ -326,6 +339,8 @@
           observed.keyRead = keyRead;
           observed.modelAtKeyRead[keyRead] = this.x.model_ms();
           setState("waiting");
+          // The speaker made ready once the start screen is on screen.
+          if (keyRead === 1) requestAnimationFrame(() => setTimeout(() => speaker.prepare(), 0));
           return new Promise((resolve) => { this.wake = resolve; });
         }),
         sleep_ms: (ms) => this.suspend(() => new Promise((resolve) => setTimeout(resolve, ms))),
