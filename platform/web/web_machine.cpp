@@ -67,6 +67,21 @@ struct RunningMachine {
 
 RunningMachine machine;
 
+// `count` pixels of `word` from `at`: a long run by doubling copies (memory.copy,
+// the engine's own), a short one word by word.
+void FillWords(uint32_t* at, size_t count, uint32_t word) {
+  if (count < 16) {
+    while (count-- > 0) *at++ = word;
+    return;
+  }
+  at[0] = word;
+  for (size_t done = 1; done < count;) {
+    const size_t more = done < count - done ? done : count - done;
+    __builtin_memcpy(at + done, at, more * sizeof *at);
+    done += more;
+  }
+}
+
 void Present() {
   PagePresent(reinterpret_cast<const uint8_t*>(machine.rgba), machine.mode.width, machine.mode.height);
   machine.dirty = false;
@@ -252,7 +267,7 @@ bool MachineEnterGraphics(const VideoMode& mode) {
     machine.palette[c] = uint32_t{rgb.r} | uint32_t{rgb.g} << 8 | uint32_t{rgb.b} << 16 | 0xFFu << 24;
   }
   const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
-  for (size_t i = 0; i < pixels; ++i) machine.rgba[i] = machine.palette[0];
+  FillWords(machine.rgba, pixels, machine.palette[0]);
   machine.hotspots.Forget();
   PageEnterGraphics(mode.width, mode.height);
   Present();
@@ -261,8 +276,7 @@ bool MachineEnterGraphics(const VideoMode& mode) {
 
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
   const uint32_t word = machine.palette[colour & 15];
-  uint32_t* at = machine.rgba + static_cast<size_t>(y) * machine.mode.width + x1;
-  for (int x = x1; x <= x2; ++x) *at++ = word;
+  FillWords(machine.rgba + static_cast<size_t>(y) * machine.mode.width + x1, static_cast<size_t>(x2 - x1 + 1), word);
   machine.dirty = true;
   ChargeDrawing(desktop::SpanCostMs(machine.mode.layout, x1, x2));
 }
