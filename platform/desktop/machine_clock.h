@@ -43,11 +43,7 @@ class MachineClock {
     machine_ms_ += ms;
   }
   // After waiting for the user: the machine's time is now.
-  void Resync() {
-    const double real = RealMs();
-    if (real > machine_ms_) machine_ms_ = real;
-    synced_ = true;
-  }
+  void Resync() { ResyncFrom(source_()); }
   // After waiting for the user, whose key came at `at_ms` of the real time
   // source: the machine's time is then, so the pass runs from the key (one
   // typed ahead, older than the machine's time, leaves it as it is).
