@@ -727,15 +727,22 @@ await group("hostile start", async () => {
     await page.close();
   }
   {
-    const early = () => document.addEventListener("DOMContentLoaded", () => {
-      for (let i = 0; i < 5; ++i)
-        window.dispatchEvent(new KeyboardEvent("keydown", { code: "KeyD", key: "d", bubbles: true, cancelable: true }));
-      document.getElementById("screen").dispatchEvent(new PointerEvent("pointerdown", { isPrimary: true, bubbles: true, cancelable: true }));
-    });
+    // The module is made as the script runs: the keys and the click come
+    // just before it is, the page's listeners already there.
+    const early = () => {
+      const Instance = WebAssembly.Instance;
+      WebAssembly.Instance = function (...args) {
+        for (let i = 0; i < 5; ++i)
+          window.dispatchEvent(new KeyboardEvent("keydown", { code: "KeyD", key: "d", bubbles: true, cancelable: true }));
+        document.getElementById("screen").dispatchEvent(new PointerEvent("pointerdown", { isPrimary: true, bubbles: true, cancelable: true }));
+        return new Instance(...args);
+      };
+    };
     const page = await open(query(pairs), { prepare: early });
     const state = await waitForKeyRead(page, 1);
-    check("keys and a click before the module runs: no fault, the program starts", state === "waiting" && page.errors.length === 0,
-      `${state}; ${page.errors.join("; ")}`);
+    const passes = await page.evaluate(() => volgauge.passes);
+    check("keys and a click before the module runs: no fault, the program starts, the keys are not its", state === "waiting" && passes === 1 && page.errors.length === 0,
+      `${state} after ${passes} passes; ${page.errors.join("; ")}`);
     await page.close();
   }
 });
