@@ -49,9 +49,10 @@ struct RunningMachine {
   desktop::PresentSchedule presents;
   VideoMode mode;
   bool graphics = false;
-  // The picture as the canvas takes it, RGBA bytes, written a pixel (one word,
-  // the module's memory being little-endian) at a time: a screen is hundreds of
-  // thousands of pixels, and byte by byte they cost the start milliseconds.
+  // The picture as the canvas takes it, RGBA bytes, a word a pixel (the
+  // module's memory is little-endian), so that a span is filled a word or a
+  // copy at a time: a screen is hundreds of thousands of pixels, and byte by
+  // byte they cost the start milliseconds.
   uint32_t rgba[MaxWidth * MaxHeight];
   uint32_t palette[16];
   bool dirty = false;
