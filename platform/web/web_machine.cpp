@@ -270,8 +270,11 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
   FillWords(machine.rgba, pixels, machine.palette[0]);
   machine.hotspots.Forget();
+  // A canvas given its size is black, colour 0 in every mode: it shows the
+  // cleared screen already, as a desktop's new window does.
   PageEnterGraphics(mode.width, mode.height);
-  Present();
+  machine.dirty = false;
+  machine.presents.Shown(machine.clock.RealMs());
   return true;
 }
 
