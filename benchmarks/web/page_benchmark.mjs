@@ -162,7 +162,12 @@ async function measure(url, isVolgauge) {
   const keyDiffers = await differing(page, screens[1]);
   if (startDiffers > 0 || keyDiffers > 0)
     throw new Error(`${url}: the canvas is not the sim's screen (${startDiffers} and ${keyDiffers} pixels differ)`);
-  // Two seconds of the page left alone: the window over which CPU is counted.
+  // Two seconds of the page left alone: the window over which CPU is counted,
+  // after a collection, so that the memory is what the page holds, not the
+  // garbage of the canvas checks.
+  const session = await page.createCDPSession();
+  await session.send("HeapProfiler.collectGarbage");
+  await session.detach();
   const before = await page.metrics();
   await new Promise((done) => setTimeout(done, 2000));
   const after = await page.metrics();
@@ -222,6 +227,6 @@ console.log("| figure | volgauge.html | bare page | ratio |");
 console.log("|---|---|---|---|");
 const row = (what, a, b, unit, digits = 1) => `| ${what} | ${a.toFixed(digits)} ${unit} | ${b.toFixed(digits)} ${unit} | ${b > 0 ? (a / b).toFixed(2) : ""} |`;
 console.log(row("CPU while waiting for a key", median(of("volgauge", "cpu")), median(of("anchor", "cpu")), "%", 2));
-console.log(row("memory: JavaScript heap and the module's memory", median(of("volgauge", "memory")) / 1024, median(of("anchor", "memory")) / 1024, "KiB", 0));
+console.log(row("memory: JavaScript heap (after a collection) and the module's memory", median(of("volgauge", "memory")) / 1024, median(of("anchor", "memory")) / 1024, "KiB", 0));
 console.log(`| page weight | ${kib(pageBytes)} KiB | ${kib(anchorBytes)} KiB | ${(pageBytes / anchorBytes).toFixed(2)} |`);
 console.log(`| page weight, gzip-compressed | ${kib(pageGzip)} KiB | ${kib(anchorGzip)} KiB | ${(pageGzip / anchorGzip).toFixed(2)} |`);
