@@ -77,6 +77,12 @@ fuzz_missing=()
 for p in "${fuzz_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fuzz_missing+=("$p")
 done
+# The lint_clang_tidy check; best effort, it is skipped without it.
+lint_packages=(clang-tidy)
+lint_missing=()
+for p in "${lint_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || lint_missing+=("$p")
+done
 # The browsers come from Debian; puppeteer-core drives them and downloads none.
 install_web_client() {
   local tests_web
@@ -90,7 +96,7 @@ install_web_client() {
 [ ${#web_missing[@]} -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#dos_missing[@]} -eq 0 ] && [ ${#pack_missing[@]} -eq 0 ] &&
   [ ${#fuse_missing[@]} -eq 0 ] && [ ${#trace_missing[@]} -eq 0 ] && [ ${#windows_missing[@]} -eq 0 ] && [ ${#wayland_missing[@]} -eq 0 ] &&
   [ ${#arm_missing[@]} -eq 0 ] && [ ${#arm_tools_missing[@]} -eq 0 ] &&
-  [ ${#fuzz_missing[@]} -eq 0 ] &&
+  [ ${#fuzz_missing[@]} -eq 0 ] && [ ${#lint_missing[@]} -eq 0 ] &&
   exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -153,4 +159,9 @@ if [ ${#fuzz_missing[@]} -gt 0 ]; then
   echo "installing for the fuzz targets' short runs: ${fuzz_missing[*]}"
   $sudo apt-get install -y -qq --no-install-recommends "${fuzz_missing[@]}" ||
     echo "note: ${fuzz_missing[*]} could not be installed; the fuzz targets' short runs will be skipped"
+fi
+if [ ${#lint_missing[@]} -gt 0 ]; then
+  echo "installing for the clang-tidy check: ${lint_missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${lint_missing[@]}" ||
+    echo "note: ${lint_missing[*]} could not be installed; the clang-tidy check will be skipped"
 fi

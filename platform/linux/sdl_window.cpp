@@ -168,6 +168,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     // Drawn whenever the compositor is ready for it, also while SDL waits for events.
     const auto paint = [&s](int w, int h, const std::vector<PixelRect>& areas, uint32_t* target, int pitch) {
       std::vector<desktop::PictureRect> rects;
+      rects.reserve(areas.size());
       for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
       s.DrawAreas(desktop::FitPicture(w, h), rects, target, pitch);
     };
