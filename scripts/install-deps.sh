@@ -19,6 +19,7 @@ best_effort=(
   "volgauge.html and its browser checks|clang lld binaryen nodejs chromium firefox-esr$(command -v npm > /dev/null || echo ' npm')"
   "the ARM suites and the arm64 root check|qemu-user-static debootstrap"
   "the fuzz targets' short runs|clang libclang-rt-14-dev"
+  "the clang-tidy check|clang-tidy"
 )
 # The ARM builds (presets arm64 and armhf): each skipped without its cross compiler and its
 # architecture's development packages.

@@ -63,9 +63,9 @@ struct MachineSpeaker::State {
     std::string why;
     const SDL_AudioDeviceID opened = [&]() -> SDL_AudioDeviceID {
       QuietStandardError quiet;
-      const SDL_AudioDeviceID device = TryOpenDevice();
-      if (device == 0) why = SDL_GetError();
-      return device;
+      const SDL_AudioDeviceID tried = TryOpenDevice();
+      if (tried == 0) why = SDL_GetError();
+      return tried;
     }();
     if (opened == 0) DebugReport("audio start failed", why);
     return opened;

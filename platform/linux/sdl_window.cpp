@@ -168,6 +168,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     // Drawn whenever the compositor is ready for it, also while SDL waits for events.
     const auto paint = [&s](int w, int h, const std::vector<PixelRect>& areas, uint32_t* target, int pitch) {
       std::vector<desktop::PictureRect> rects;
+      rects.reserve(areas.size());
       for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
       s.DrawAreas(desktop::FitPicture(w, h), rects, target, pitch);
     };
@@ -360,6 +361,55 @@ int Window::WaitOnWayland(SDL_Event& event, int timeout_ms) {
   }
 }
 
+void Window::TakeWindowEvent(const SDL_Event& event, std::vector<WindowEvent>& happened) {
+  State& s = *state_;
+  if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+    happened.push_back({WindowEvent::Close, {}, 0, 0});
+  // What is released while another window has the keys is never told.
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    s.alt_enter.FocusLost();
+    s.held = SDL_SCANCODE_UNKNOWN;
+  }
+  if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    s.redraw = true;
+    if (!AskWithinDisplays()) Present({});
+  }
+  if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    // The surface still holds the picture: shown again as it is (the
+    // Wayland compositor keeps it itself).
+    if (!s.redraw) {
+      if (!on_wayland) SDL_UpdateWindowSurface(s.window);
+    } else if (!s.capping) {
+      Present({});
+    }
+  }
+}
+
+void Window::TakeKeyDown(const SDL_Event& event, std::vector<WindowEvent>& happened) {
+  State& s = *state_;
+  const auto scancode = event.key.keysym.scancode;
+  const uint16_t mods = event.key.keysym.mod;
+  s.key_repeat = event.key.repeat != 0;
+  if (!s.key_repeat) s.held = Repeats(scancode) ? scancode : SDL_SCANCODE_UNKNOWN;
+  if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
+    const auto verdict = s.alt_enter.EnterDown((mods & KMOD_ALT) != 0, event.key.repeat != 0);
+    if (verdict.toggle) ToggleFullScreen();
+    if (!verdict.program_key) return;
+  }
+  if (IsCtrlBreak(scancode, mods)) {
+    happened.push_back({WindowEvent::Break, {}, 0, 0});
+    return;
+  }
+  if (auto key = KeyWithoutText(scancode, event.key.keysym.sym, mods)) {
+    happened.push_back({WindowEvent::Key, *key, 0, 0, s.key_repeat});
+    // Some keys with Ctrl or Alt still come with text: it is not a second key.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT)
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  }
+}
+
 std::vector<WindowEvent> Window::Wait(int timeout_ms) {
   std::vector<WindowEvent> happened;
   State& s = *state_;
@@ -377,51 +427,11 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         happened.push_back({WindowEvent::Close, {}, 0, 0});
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-          happened.push_back({WindowEvent::Close, {}, 0, 0});
-        // What is released while another window has the keys is never told.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          s.alt_enter.FocusLost();
-          s.held = SDL_SCANCODE_UNKNOWN;
-        }
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          s.redraw = true;
-          if (!AskWithinDisplays()) Present({});
-        }
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          // The surface still holds the picture: shown again as it is (the
-          // Wayland compositor keeps it itself).
-          if (!s.redraw) {
-            if (!on_wayland) SDL_UpdateWindowSurface(s.window);
-          } else if (!s.capping) {
-            Present({});
-          }
-        }
+        TakeWindowEvent(event, happened);
         break;
-      case SDL_KEYDOWN: {
-        const auto scancode = event.key.keysym.scancode;
-        const uint16_t mods = event.key.keysym.mod;
-        s.key_repeat = event.key.repeat != 0;
-        if (!s.key_repeat) s.held = Repeats(scancode) ? scancode : SDL_SCANCODE_UNKNOWN;
-        if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
-          const auto verdict = s.alt_enter.EnterDown((mods & KMOD_ALT) != 0, event.key.repeat != 0);
-          if (verdict.toggle) ToggleFullScreen();
-          if (!verdict.program_key) break;
-        }
-        if (IsCtrlBreak(scancode, mods)) {
-          happened.push_back({WindowEvent::Break, {}, 0, 0});
-          break;
-        }
-        if (auto key = KeyWithoutText(scancode, event.key.keysym.sym, mods)) {
-          happened.push_back({WindowEvent::Key, *key, 0, 0, s.key_repeat});
-          // Some keys with Ctrl or Alt still come with text: it is not a second key.
-          SDL_Event next;
-          if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-              next.type == SDL_TEXTINPUT)
-            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-        }
+      case SDL_KEYDOWN:
+        TakeKeyDown(event, happened);
         break;
-      }
       case SDL_KEYUP:
         s.key_repeat = false;
         if (event.key.keysym.scancode == s.held) s.held = SDL_SCANCODE_UNKNOWN;

@@ -48,6 +48,9 @@ class Window final : public desktop::DesktopWindow {
   void ToggleFullScreen();
   void PresentWayland(const std::vector<ScreenRect>& changed);
   int WaitOnWayland(SDL_Event& event, int timeout_ms);
+  // What Wait makes of a window event and of a key press.
+  void TakeWindowEvent(const SDL_Event& event, std::vector<WindowEvent>& happened);
+  void TakeKeyDown(const SDL_Event& event, std::vector<WindowEvent>& happened);
   std::unique_ptr<State> state_;
 };
 

@@ -45,7 +45,7 @@ bool HasPrefix(const std::string& text, const std::string& prefix) {
 // "C" or "c" for drive C:; 0 for anything else.
 char DriveLetterOf(char c) {
   c = AsciiUpper(c);
-  return c >= 'A' && c <= 'Z' ? c : 0;
+  return c >= 'A' && c <= 'Z' ? c : '\0';
 }
 
 
@@ -145,7 +145,7 @@ Problem ParseDrive(const std::string& text, SimConfig& config) {
 Problem ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs) {
   const std::string bad = "bad --unplug '" + Shown(text) + "': ";
   size_t read = 0;
-  const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : 0;
+  const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : '\0';
   if (letter == 0 || !ParseDecimal(text.substr(2), read) || read == 0)
     return bad + "expected L=N, a drive letter and a key read from 1 in decimal";
   for (const auto& [known, at] : unplugs)

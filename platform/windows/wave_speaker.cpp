@@ -64,11 +64,11 @@ struct MachineSpeaker::State {
     const auto now = Clock::now();
     if (Quiet()) {
       // In silence the device's pace is taken as it is.
-      base = now - std::chrono::microseconds((rendered - Buffers * BufferSamples) * 1'000'000 / RateHz);
+      base = now - std::chrono::microseconds((rendered - int64_t{Buffers} * BufferSamples) * 1'000'000 / RateHz);
       return true;
     }
     const double real = std::chrono::duration<double>(now - base).count() * RateHz;
-    return rendered - real <= AheadLimitSamples;
+    return static_cast<double>(rendered) - real <= AheadLimitSamples;
   }
   // The device's buffers come back one by one; each goes out again refilled.
   void Feed() {
