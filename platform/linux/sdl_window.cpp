@@ -113,9 +113,8 @@ bool Window::StartVideo(void (*display_lost)()) {
     return false;
   }
   WakeEventType();
-  std::string why;  // each driver tried and SDL's answer
-  if (!StartVideoDriver(why)) {
-    desktop::DebugReport("video start failed", why);
+  if (const auto started = StartVideoDriver(); !started) {
+    desktop::DebugReport("video start failed", started.Error());
     return false;
   }
   // X11's own window surface is shared memory with the server, and a present
@@ -171,9 +170,8 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
       for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
       s.DrawAreas(desktop::FitPicture(w, h), rects, target, pitch);
     };
-    std::string why;
-    if (!s.wayland.Open(s.window, paint, why)) {
-      desktop::DebugReport("window failed", why);
+    if (const auto opened = s.wayland.Open(s.window, paint); !opened) {
+      desktop::DebugReport("window failed", opened.Error());
       Close();
       return false;
     }
