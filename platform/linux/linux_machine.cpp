@@ -17,6 +17,7 @@
 #include "platform/linux/drive_map.h"
 #include "platform/linux/file_helper.h"
 #include "platform/linux/installed_data.h"
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
 #include "platform/linux/sdl_window.h"
@@ -123,7 +124,7 @@ DisplayHardware MachineDisplayHardware() {
   RunningMachine& machine = Running();
   if (machine.setup.display.kind == DisplayKind::None) return {};
   // Without a display the program can only end; it does so as a close would.
-  static const bool video_started = Window::StartVideo(EndProcess);
+  static const bool video_started = desktop::Succeeded(Window::StartVideo(EndProcess), "video start failed");
   return video_started ? machine.setup.display : DisplayHardware{};
 }
 

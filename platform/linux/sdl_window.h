@@ -30,12 +30,12 @@ class Window final : public desktop::DesktopWindow {
   // no window (offscreen, dummy) is no display. When the X display's
   // connection is lost, `display_lost` is called and must end the process:
   // nothing may talk to that display again.
-  static bool StartVideo(void (*display_lost)());
+  static hosted::Result<void> StartVideo(void (*display_lost)());
 
   // desktop::DesktopWindow. A window destroyed from outside is only let go
   // by Close, and Wait reports it as a close.
   void Wake() override;
-  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
+  hosted::Result<void> Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
   void SetTitle(const std::string& title) override;
   void Close() override;
   bool IsOpen() const override;
