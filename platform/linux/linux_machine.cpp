@@ -124,7 +124,8 @@ DisplayHardware MachineDisplayHardware() {
   RunningMachine& machine = Running();
   if (machine.setup.display.kind == DisplayKind::None) return {};
   // Without a display the program can only end; it does so as a close would.
-  static const bool video_started = desktop::Succeeded(Window::StartVideo(EndProcess), "video start failed");
+  static const bool video_started =
+      desktop::Succeeded(Window::StartVideo(EndProcess), "video start failed");
   return video_started ? machine.setup.display : DisplayHardware{};
 }
 

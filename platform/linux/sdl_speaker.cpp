@@ -69,7 +69,8 @@ struct MachineSpeaker::State {
 
   // The device, playing; else SDL's reason.
   hosted::Result<SDL_AudioDeviceID> TryOpenDevice() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return hosted::Failure{SDL_GetError()};
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+      return hosted::Failure{SDL_GetError()};
     SDL_AudioSpec want{};
     want.freq = RateHz;
     want.format = AUDIO_S16SYS;

@@ -107,7 +107,8 @@ hosted::Result<void> Window::StartVideo(void (*display_lost)()) {
   // The window's class and app id name the desktop file, for its name and icon.
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return hosted::Failure{std::string("SDL events: ") + SDL_GetError()};
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    return hosted::Failure{std::string("SDL events: ") + SDL_GetError()};
   WakeEventType();
   if (auto started = StartVideoDriver(); !started) return started;
   // X11's own window surface is shared memory with the server, and a present

@@ -27,7 +27,8 @@ class Window final : public desktop::DesktopWindow {
   // Starts SDL's video: Wayland where a Wayland display answers, offers what
   // SDL needs and a window can be made there (SDL's Wayland windows need
   // libEGL and libGL), else X11; SDL_VIDEODRIVER chooses instead. A driver that shows
-  // no window (offscreen, dummy) is no display. When the X display's
+  // no window (offscreen, dummy) is no display; a failure says each driver
+  // tried and SDL's answer. When the X display's
   // connection is lost, `display_lost` is called and must end the process:
   // nothing may talk to that display again.
   static hosted::Result<void> StartVideo(void (*display_lost)());

@@ -24,7 +24,7 @@
 namespace {
 
 // A bad argument, or an output that cannot be written (the usage says 2 for both).
-constexpr int Failed = 2;
+constexpr int FailureExit = 2;
 
 std::string Reason(int error_number) { return std::strerror(error_number); }
 
@@ -87,7 +87,8 @@ struct ScreenProbe {
     descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     created = descriptor >= 0;
     if (descriptor < 0 && errno == EEXIST) descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) return hosted::Failure{"cannot write " + hosted::EscapedControls(path) + ": " + Reason(errno)};
+    if (descriptor < 0)
+      return hosted::Failure{"cannot write " + hosted::EscapedControls(path) + ": " + Reason(errno)};
     return {};
   }
   void Close() {
@@ -152,7 +153,7 @@ hosted::Result<Outputs> OpenOutputs(const sim::RunnerOptions& options) {
 }
 
 // The run, its outputs written as they come; the program's exit code, or
-// Failed when an output could not be written.
+// FailureExit when an output could not be written.
 int RunWith(const sim::RunnerOptions& options, Outputs& outputs) {
   sim::SimOutput output;
   sim::SimSink<std::string>* line_sinks[] = {&output.sound, &output.draws, &output.dos,
@@ -201,7 +202,7 @@ int RunWith(const sim::RunnerOptions& options, Outputs& outputs) {
               << " (give more with --keys)\n";
   std::cerr << "exit=" << record.exit_code << " drive=" << record.final_drive
             << " dir=" << record.final_dir << '\n';
-  if (!failures.empty()) return Failed;
+  if (!failures.empty()) return FailureExit;
   return record.exit_code;
 }
 
@@ -211,7 +212,7 @@ hosted::Result<int> Run(const std::vector<std::string>& args) {
   if (!options) return hosted::Failure{options.Error() + " (volgauge-sim --help tells the options)"};
   if (options->help) {
     std::cout << sim::RunnerUsage() << std::flush;
-    return std::cout ? 0 : Failed;
+    return std::cout ? 0 : FailureExit;
   }
   auto outputs = OpenOutputs(*options);
   if (!outputs) return outputs.Failed();
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
   const auto exit_code = Run(std::vector<std::string>(argv + 1, argv + argc));
   if (!exit_code) {
     Report(exit_code.Error());
-    return Failed;
+    return FailureExit;
   }
   return *exit_code;
 }

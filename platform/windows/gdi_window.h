@@ -21,7 +21,7 @@ class Window final : public desktop::DesktopWindow {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Registers the window class; false when Windows gives no window station.
+  // Registers the window class; fails when Windows gives no window station.
   static hosted::Result<void> StartVideo();
 
   // desktop::DesktopWindow. Present draws the whole screen, one stretch of

@@ -109,7 +109,8 @@ hosted::Result<void> OpenDevice(HWAVEOUT& device, HANDLE& buffer_done) {
     device = nullptr;  // no audio device: silent
     wchar_t text[MAXERRORLENGTH] = {};
     waveOutGetErrorTextW(opened, text, MAXERRORLENGTH);
-    return hosted::Failure{"waveOutOpen: error " + std::to_string(opened) + " (" + Narrow(text, CP_UTF8) + ")"};
+    return hosted::Failure{"waveOutOpen: error " + std::to_string(opened) + " (" + Narrow(text, CP_UTF8) +
+                           ")"};
   }
   return {};
 }

@@ -72,7 +72,8 @@ TEST(DriveSetting, AMessageQuotesAtMost80CharactersOfTheValueOnOneLine) {
   EXPECT_EQ(controls.Error().rfind("VOLGAUGE_DRIVES='C\\x0A=/\\x1B[2J': ", 0), 0u) << controls.Error();
   const auto long_adapter = linux_machine::AdapterHardware(std::string(10'000, 'v'));
   ASSERT_FALSE(long_adapter);
-  EXPECT_NE(long_adapter.Error().find("='" + std::string(80, 'v') + "...' names no adapter"), std::string::npos);
+  EXPECT_NE(long_adapter.Error().find("='" + std::string(80, 'v') + "...' names no adapter"),
+            std::string::npos);
   EXPECT_LT(long_adapter.Error().size(), 300u);
 }
 
