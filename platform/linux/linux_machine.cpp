@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/linux/console.h"
 #include "platform/linux/disk_query.h"
@@ -16,6 +17,7 @@
 #include "platform/linux/drive_map.h"
 #include "platform/linux/file_helper.h"
 #include "platform/linux/installed_data.h"
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
 #include "platform/linux/sdl_window.h"
@@ -74,15 +76,16 @@ std::vector<std::string> DosEnvironment(DosView& dos, const std::vector<std::str
 
 void StartFileHelper() { ProgramFileCalls(); }
 
-std::string SetUpMachine(const LinuxSetup& setup) {
+hosted::Result<void> SetUpMachine(const LinuxSetup& setup) {
   static RunningMachine machine;
   machine.setup = setup;
   // What main() sets afterwards for the libraries' sake is not the program's.
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
     machine.given_environment.emplace_back(*entry);
   FileCalls& calls = ProgramFileCalls();
-  machine.drives.emplace(setup.drive_setting, calls);
-  if (!machine.drives->Refusal().empty()) return machine.drives->Refusal();
+  auto drives = DriveMap::Make(setup.drive_setting, calls);
+  if (!drives) return drives.Failed();
+  machine.drives.emplace(std::move(*drives));
   std::error_code error;
   const std::string cwd = std::filesystem::current_path(error).string();
   machine.dos.emplace(machine.drives->Directories(), error ? std::string("/") : cwd, calls);
@@ -98,7 +101,7 @@ std::string SetUpMachine(const LinuxSetup& setup) {
   // DOS view keeps the current directories.
   [[maybe_unused]] const int ignored = chdir("/");
   running_machine = &machine;
-  return "";
+  return {};
 }
 
 void NoteInterrupt() {
@@ -121,7 +124,8 @@ DisplayHardware MachineDisplayHardware() {
   RunningMachine& machine = Running();
   if (machine.setup.display.kind == DisplayKind::None) return {};
   // Without a display the program can only end; it does so as a close would.
-  static const bool video_started = Window::StartVideo(EndProcess);
+  static const bool video_started =
+      desktop::Succeeded(Window::StartVideo(EndProcess), "video start failed");
   return video_started ? machine.setup.display : DisplayHardware{};
 }
 

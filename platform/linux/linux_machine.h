@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hosted/result.h"
 #include "platform/linux/settings.h"
 #include "platform/machine.h"
 
@@ -18,9 +19,9 @@ struct LinuxSetup {
 // Starts the helper process for calls that may block on a filesystem: before
 // any thread starts.
 void StartFileHelper();
-// Makes the machine ready; the program may start after it. Not ready, with the
-// reason, when VOLGAUGE_DRIVES names something that is no directory.
-[[nodiscard]] std::string SetUpMachine(const LinuxSetup& setup);
+// Makes the machine ready; the program may start after it. Not ready when
+// VOLGAUGE_DRIVES names something that is no directory.
+hosted::Result<void> SetUpMachine(const LinuxSetup& setup);
 // Ctrl-C in the terminal: the program's Ctrl-Break (any thread).
 void NoteInterrupt();
 // A request to end (SIGTERM, SIGHUP): as a close of the window (any thread).

@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/program_entry.h"
+#include "platform/hosted/result.h"
 #include "platform/hosted/shown_value.h"
 #include "platform/hosted/standard_streams.h"
 #include "platform/linux/drive_map.h"
@@ -65,56 +68,10 @@ void WatchSignals() {
   }).detach();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  hosted::MakeStandardStreamsSafe();
-  std::string error;
-  const auto line = linux_machine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!line) {
-    std::cerr << "volgauge: " << error << " (volgauge --help tells the usage)\n";
-    return SettingError;
-  }
-  if (line->help) {
-    std::cout << linux_machine::UsageText;
-    return 0;
-  }
-  if (line->version) {
-    std::cout << linux_machine::VersionText;
-    return 0;
-  }
-  linux_machine::LinuxSetup setup;
-  setup.program_arguments = line->program_arguments;
-  if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
-    setup.drive_setting = linux_machine::ParseDriveSetting(drives, error);
-    if (!setup.drive_setting) {
-      std::cerr << "volgauge: " << error << '\n';
-      return SettingError;
-    }
-  }
-  // Before any thread: the helper for the calls that may block on a filesystem.
-  linux_machine::StartFileHelper();
-  if (line->drives) {
-    const linux_machine::DriveMap map(setup.drive_setting, linux_machine::ProgramFileCalls());
-    if (!map.Refusal().empty()) {
-      std::cerr << "volgauge: " << DrivesRefused(map.Refusal()) << '\n';
-      return SettingError;
-    }
-    std::cout << map.Listing();
-    return 0;
-  }
-  const auto display = linux_machine::AdapterHardware(Environment("VOLGAUGE_ADAPTER"), error);
-  if (!display) {
-    std::cerr << "volgauge: " << error << '\n';
-    return SettingError;
-  }
-  setup.display = *display;
-  WatchSignals();
-  if (const std::string refusal = linux_machine::SetUpMachine(setup); !refusal.empty()) {
-    std::cerr << "volgauge: " << DrivesRefused(refusal) << '\n';
-    return SettingError;
-  }
-  // After the machine has kept the environment that the program reads.
+// The session bus, sound server and cookie the libraries would otherwise go
+// looking for (session_bus.h, sound_server.h); after the machine has kept the
+// environment that the program reads.
+void SetLibraryEnvironment() {
   if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
@@ -135,5 +92,55 @@ int main(int argc, char** argv) {
   if (const auto cookie = linux_machine::QuietCookie(
           Environment("PULSE_COOKIE"), linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
     setenv("PULSE_COOKIE", cookie->c_str(), 1);
+}
+
+// Everything up to the program's start, which never returns: the exit code
+// when the run ends before it (--help, --version, --drives), or the setting
+// that cannot be used.
+hosted::Result<int> Run(const std::vector<std::string>& args) {
+  const auto line = linux_machine::ParseCommandLine(args);
+  if (!line) return hosted::Failure{line.Error() + " (volgauge --help tells the usage)"};
+  if (line->help) {
+    std::cout << linux_machine::UsageText;
+    return 0;
+  }
+  if (line->version) {
+    std::cout << linux_machine::VersionText;
+    return 0;
+  }
+  linux_machine::LinuxSetup setup;
+  setup.program_arguments = line->program_arguments;
+  if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
+    auto setting = linux_machine::ParseDriveSetting(drives);
+    if (!setting) return setting.Failed();
+    setup.drive_setting = std::move(*setting);
+  }
+  // Before any thread: the helper for the calls that may block on a filesystem.
+  linux_machine::StartFileHelper();
+  if (line->drives) {
+    const auto map = linux_machine::DriveMap::Make(setup.drive_setting, linux_machine::ProgramFileCalls());
+    if (!map) return hosted::Failure{DrivesRefused(map.Error())};
+    std::cout << map->Listing();
+    return 0;
+  }
+  const auto display = linux_machine::AdapterHardware(Environment("VOLGAUGE_ADAPTER"));
+  if (!display) return display.Failed();
+  setup.display = *display;
+  WatchSignals();
+  if (const auto ready = linux_machine::SetUpMachine(setup); !ready)
+    return hosted::Failure{DrivesRefused(ready.Error())};
+  SetLibraryEnvironment();
   VolGaugeMain();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hosted::MakeStandardStreamsSafe();
+  const auto exit_code = Run(std::vector<std::string>(argv + 1, argv + argc));
+  if (!exit_code) {
+    std::cerr << "volgauge: " << exit_code.Error() << '\n';
+    return SettingError;
+  }
+  return *exit_code;
 }

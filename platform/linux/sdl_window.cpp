@@ -15,7 +15,6 @@
 #include "platform/graphics/palette.h"
 #include "platform/linux/alt_enter.h"
 #include "platform/linux/key_table.h"
-#include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
 #include "platform/linux/video_driver.h"
 #include "platform/linux/wayland_picture.h"
@@ -101,23 +100,17 @@ SDL_Rect AllDisplays() {
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
-bool Window::StartVideo(void (*display_lost)()) {
+hosted::Result<void> Window::StartVideo(void (*display_lost)()) {
   CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's class and app id name the desktop file, for its name and icon.
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-    desktop::DebugReport("video start failed", std::string("SDL events: ") + SDL_GetError());
-    return false;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    return hosted::Failure{std::string("SDL events: ") + SDL_GetError()};
   WakeEventType();
-  std::string why;  // each driver tried and SDL's answer
-  if (!StartVideoDriver(why)) {
-    desktop::DebugReport("video start failed", why);
-    return false;
-  }
+  if (auto started = StartVideoDriver(); !started) return started;
   // X11's own window surface is shared memory with the server, and a present
   // sends only the rectangles it names: no GL, a fast start, little memory.
   const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
@@ -127,7 +120,7 @@ bool Window::StartVideo(void (*display_lost)()) {
   // changed (wayland_picture.h).
   on_wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
   if (on_wayland && wayland_wake < 0) wayland_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  return true;
+  return {};
 }
 
 void Window::Wake() {
@@ -140,7 +133,7 @@ void Window::Wake() {
   }
 }
 
-bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
+hosted::Result<void> Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   Close();
   State& s = *state_;
   s.mode = mode;
@@ -159,10 +152,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (s.window == nullptr) {
-    desktop::DebugReport("window failed", SDL_GetError());
-    return false;
-  }
+  if (s.window == nullptr) return hosted::Failure{SDL_GetError()};
   WatchX11Window(s.window);
   if (on_wayland) {
     // Drawn whenever the compositor is ready for it, also while SDL waits for events.
@@ -172,11 +162,9 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
       for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
       s.DrawAreas(desktop::FitPicture(w, h), rects, target, pitch);
     };
-    std::string why;
-    if (!s.wayland.Open(s.window, paint, why)) {
-      desktop::DebugReport("window failed", why);
+    if (auto opened = s.wayland.Open(s.window, paint); !opened) {
       Close();
-      return false;
+      return opened;
     }
   }
   GiveWindowOurIcon(s.window);
@@ -195,7 +183,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   SDL_ShowWindow(s.window);
   SDL_StartTextInput();
   Present({});
-  return true;
+  return {};
 }
 
 void Window::SetTitle(const std::string& title) {

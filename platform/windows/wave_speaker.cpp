@@ -90,8 +90,10 @@ struct MachineSpeaker::State {
 MachineSpeaker::MachineSpeaker() : state_(std::make_unique<State>()) {}
 MachineSpeaker::~MachineSpeaker() { Close(0); }
 
-void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
-  State& s = *state_;
+namespace {
+
+// The device, each played buffer signalled to `buffer_done`; else why not.
+hosted::Result<void> OpenDevice(HWAVEOUT& device, HANDLE& buffer_done) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;
@@ -99,21 +101,25 @@ void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays
   format.wBitsPerSample = 16;
   format.nBlockAlign = 2;
   format.nAvgBytesPerSec = RateHz * 2;
-  s.buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (s.buffer_done == nullptr) {
-    DebugReport("audio start failed", "CreateEventW: " + ErrorText(GetLastError()));
-    return;
-  }
-  const MMRESULT opened = waveOutOpen(&s.device, WAVE_MAPPER, &format,
-                                      reinterpret_cast<DWORD_PTR>(s.buffer_done), 0, CALLBACK_EVENT);
+  buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (buffer_done == nullptr) return hosted::Failure{"CreateEventW: " + ErrorText(GetLastError())};
+  const MMRESULT opened = waveOutOpen(&device, WAVE_MAPPER, &format,
+                                      reinterpret_cast<DWORD_PTR>(buffer_done), 0, CALLBACK_EVENT);
   if (opened != MMSYSERR_NOERROR) {
-    s.device = nullptr;  // no audio device: silent
+    device = nullptr;  // no audio device: silent
     wchar_t text[MAXERRORLENGTH] = {};
     waveOutGetErrorTextW(opened, text, MAXERRORLENGTH);
-    DebugReport("audio start failed", "waveOutOpen: error " + std::to_string(opened) + " (" +
-                                                   Narrow(text, CP_UTF8) + ")");
-    return;
+    return hosted::Failure{"waveOutOpen: error " + std::to_string(opened) + " (" + Narrow(text, CP_UTF8) +
+                           ")"};
   }
+  return {};
+}
+
+}  // namespace
+
+void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
+  State& s = *state_;
+  if (!Succeeded(OpenDevice(s.device, s.buffer_done), "audio start failed")) return;
   for (int i = 0; i < Buffers; ++i) {
     s.samples[i].assign(BufferSamples, 0);
     s.headers[i].lpData = reinterpret_cast<LPSTR>(s.samples[i].data());

@@ -12,10 +12,10 @@ namespace {
 // A window whose events are scripted, one batch per wait.
 struct FakeWindow final : desktop::DesktopWindow {
   void Wake() override { ++wakes; }
-  bool Open(const VideoMode&, const std::vector<uint8_t>* frame) override {
-    pixels = frame;
+  hosted::Result<void> Open(const VideoMode&, const std::vector<uint8_t>* shown) override {
+    pixels = shown;
     open = true;
-    return true;
+    return {};
   }
   void Close() override { open = false; }
   bool IsOpen() const override { return open; }
