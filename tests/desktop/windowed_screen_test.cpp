@@ -12,8 +12,8 @@ namespace {
 // A window whose events are scripted, one batch per wait.
 struct FakeWindow final : desktop::DesktopWindow {
   void Wake() override { ++wakes; }
-  hosted::Result<void> Open(const VideoMode&, const std::vector<uint8_t>* shown) override {
-    pixels = shown;
+  hosted::Result<void> Open(const VideoMode&, const std::vector<uint8_t>* frame) override {
+    pixels = frame;
     open = true;
     return {};
   }
