@@ -27,6 +27,14 @@ class MachineClock {
     synced_ = false;
   }
 
+  // The program was asked for at `asked_ms` of the real time source, before
+  // now: real and machine time count from there, so the start draws at once
+  // up to the time it took to get going (the web page: its navigation's start).
+  void StartFrom(double asked_ms) {
+    Start();
+    epoch_ms_ = asked_ms;
+  }
+
   // Real time since start, ms.
   double RealMs() const { return source_() - epoch_ms_; }
   double NowMs() const { return machine_ms_; }
@@ -35,8 +43,12 @@ class MachineClock {
     machine_ms_ += ms;
   }
   // After waiting for the user: the machine's time is now.
-  void Resync() {
-    const double real = RealMs();
+  void Resync() { ResyncFrom(source_()); }
+  // After waiting for the user, whose key came at `at_ms` of the real time
+  // source: the machine's time is then, so the pass runs from the key (one
+  // typed ahead, older than the machine's time, leaves it as it is).
+  void ResyncFrom(double at_ms) {
+    const double real = at_ms - epoch_ms_;
     if (real > machine_ms_) machine_ms_ = real;
     synced_ = true;
   }

@@ -9,7 +9,7 @@
 #define PAGE_CALL(name) __attribute__((import_module("page"), import_name(#name)))
 
 extern "C" {
-// Real time, ms, from an arbitrary start.
+// Real time, ms: the page's performance.now(), 0 at the navigation's start.
 PAGE_CALL(now_ms) double PageNowMs();
 // Waits until a key, a click or a Ctrl-Break has been handed in; `key_read`
 // counts the program's key reads (1 = the first).

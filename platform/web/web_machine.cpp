@@ -35,14 +35,26 @@ struct RunningMachine {
   DisplayHardware display;
   uint16_t equipment = 0;
   desktop::MachineClock clock{PageNowMs};  // started anew when the program starts
+  double asked_ms = 0;  // when the person asked for this run, on the page's clock
+  // The pacing model's time for everything drawn and waited so far, whatever
+  // real time did: what the emulated PC would have taken.
+  double model_ms = 0;
+  // Real time only moves on, so the machine is at most this far ahead of it:
+  // what it was at the last look plus what was charged since. A look at the
+  // page's clock is a call out of the module, and spans come by the thousand.
+  double ahead_most_ms = 0;
+  double input_at_ms = 0;  // the last key or click handed in, on the page's clock
   desktop::KeyQueue keys;  // the desktops' type-ahead of 15 keys
   desktop::Hotspots hotspots;  // the drive buttons on screen
   desktop::PresentSchedule presents;
   VideoMode mode;
   bool graphics = false;
-  uint8_t screen[MaxWidth * MaxHeight];
-  uint8_t rgba[MaxWidth * MaxHeight * 4];
-  Rgb palette[16];
+  // The picture as the canvas takes it, RGBA bytes, a word a pixel (the
+  // module's memory is little-endian), so that a span is filled a word or a
+  // copy at a time: a screen is hundreds of thousands of pixels, and byte by
+  // byte they cost the start milliseconds.
+  uint32_t rgba[MaxWidth * MaxHeight];
+  uint32_t palette[16];
   bool dirty = false;
   uint32_t key_reads = 0;
   char transfer[4096];  // texts from the page
@@ -56,8 +68,23 @@ struct RunningMachine {
 
 RunningMachine machine;
 
+// `count` pixels of `word` from `at`: a long run by doubling copies (memory.copy,
+// the engine's own), a short one word by word.
+void FillWords(uint32_t* at, size_t count, uint32_t word) {
+  if (count < 16) {
+    while (count-- > 0) *at++ = word;
+    return;
+  }
+  at[0] = word;
+  for (size_t done = 1; done < count;) {
+    const size_t more = done < count - done ? done : count - done;
+    __builtin_memcpy(at + done, at, more * sizeof *at);
+    done += more;
+  }
+}
+
 void Present() {
-  PagePresent(machine.rgba, machine.mode.width, machine.mode.height);
+  PagePresent(reinterpret_cast<const uint8_t*>(machine.rgba), machine.mode.width, machine.mode.height);
   machine.dirty = false;
   machine.presents.Shown(machine.clock.RealMs());
 }
@@ -78,10 +105,19 @@ void CatchUp() {
   }
 }
 
+// The machine's clock was set anew: the next charge looks at real time.
+void ClockMoved() { machine.ahead_most_ms = 1e9; }
+
 // Waiting for every few microseconds would only cost; a couple of ms is not seen.
 void ChargeDrawing(double ms) {
-  machine.clock.Charge(ms);
+  machine.model_ms += ms;
+  machine.clock.Charge(ms);  // a host far behind is brought up: never more than MaxBehindMs
+  const double most = machine.ahead_most_ms < -desktop::MachineClock::MaxBehindMs
+                          ? -desktop::MachineClock::MaxBehindMs : machine.ahead_most_ms;
+  machine.ahead_most_ms = most + ms;
+  if (machine.ahead_most_ms <= 2) return;
   if (machine.clock.AheadMs() > 2) CatchUp();
+  machine.ahead_most_ms = machine.clock.AheadMs();
 }
 
 // The page's storage as a drive: free bytes within 0 and the size, as the
@@ -163,6 +199,16 @@ PAGE_EXPORT(set_up) int32_t SetUp() {
   return machine.drives.Fits() ? 1 : 0;
 }
 
+// The moment the person asked for this run, on the page's clock (performance.now():
+// 0 is the navigation's start): the machine's clock runs from there.
+PAGE_EXPORT(set_asked_at) void SetAskedAt(double asked_ms) { machine.asked_ms = asked_ms; }
+
+PAGE_EXPORT(model_ms) double ModelMs() { return machine.model_ms; }
+
+// When the key or click handed in next came (its event's time): the pass it
+// starts runs from then.
+PAGE_EXPORT(note_input_at) void NoteInputAt(double at_ms) { machine.input_at_ms = at_ms; }
+
 PAGE_EXPORT(run) void Run() {
   // Called again on every resume: only the first call sets up.
   SetUp();
@@ -217,30 +263,24 @@ bool MachineEnterGraphics(const VideoMode& mode) {
   if (mode.width > MaxWidth || mode.height > MaxHeight) return false;
   machine.mode = mode;
   machine.graphics = true;
-  for (int c = 0; c < 16; ++c) machine.palette[c] = PaletteColour(mode.layout, static_cast<uint8_t>(c));
-  const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
-  for (size_t i = 0; i < pixels; ++i) {
-    machine.screen[i] = 0;
-    machine.rgba[4 * i] = machine.palette[0].r;
-    machine.rgba[4 * i + 1] = machine.palette[0].g;
-    machine.rgba[4 * i + 2] = machine.palette[0].b;
-    machine.rgba[4 * i + 3] = 255;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb rgb = PaletteColour(mode.layout, static_cast<uint8_t>(c));
+    machine.palette[c] = uint32_t{rgb.r} | uint32_t{rgb.g} << 8 | uint32_t{rgb.b} << 16 | 0xFFu << 24;
   }
+  const size_t pixels = static_cast<size_t>(mode.width) * mode.height;
+  FillWords(machine.rgba, pixels, machine.palette[0]);
   machine.hotspots.Forget();
+  // A canvas given its size is black, colour 0 in every mode: it shows the
+  // cleared screen already, as a desktop's new window does.
   PageEnterGraphics(mode.width, mode.height);
-  Present();
+  machine.dirty = false;
+  machine.presents.Shown(machine.clock.RealMs());
   return true;
 }
 
 void MachineWriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
-  const Rgb rgb = machine.palette[colour & 15];
-  size_t at = static_cast<size_t>(y) * machine.mode.width + x1;
-  for (int x = x1; x <= x2; ++x, ++at) {
-    machine.screen[at] = colour;
-    machine.rgba[4 * at] = rgb.r;
-    machine.rgba[4 * at + 1] = rgb.g;
-    machine.rgba[4 * at + 2] = rgb.b;
-  }
+  const uint32_t word = machine.palette[colour & 15];
+  FillWords(machine.rgba + static_cast<size_t>(y) * machine.mode.width + x1, static_cast<size_t>(x2 - x1 + 1), word);
   machine.dirty = true;
   ChargeDrawing(desktop::SpanCostMs(machine.mode.layout, x1, x2));
 }
@@ -310,22 +350,28 @@ KeyPress MachineWaitKey() {
   machine.keys.Reading(true);
   while (!(key = machine.keys.Next())) PageWaitInput(machine.key_reads);
   machine.keys.Reading(false);
-  machine.clock.Resync();
+  machine.clock.ResyncFrom(machine.input_at_ms);
+  ClockMoved();
   return *key;
 }
 
 bool MachineBreakPending() { return machine.keys.TakeBreak(); }
 
 void MachineSpeakerOn(uint16_t /*frequency_hz*/, uint16_t divisor) {
-  if (machine.clock.AheadMs() < -desktop::MachineClock::MaxBehindMs) machine.clock.Resync();
+  if (machine.clock.AheadMs() < -desktop::MachineClock::MaxBehindMs) {
+    machine.clock.Resync();
+    ClockMoved();
+  }
   PageSpeaker(machine.clock.NowMs(), divisor);
 }
 
 void MachineSpeakerOff() { PageSpeaker(machine.clock.NowMs(), 0); }
 
 void MachineDelay(uint16_t ms) {
+  machine.model_ms += ms;
   machine.clock.Charge(ms);
   CatchUp();
+  ClockMoved();
 }
 
 // The page's drives are what the page was given, or the storage the browser
@@ -373,7 +419,10 @@ void MachineNotePassShown(const PassShown& pass) {
   PresentIfDue(true);
 }
 
-void MachineStart() { machine.clock.Start(); }
+void MachineStart() {
+  machine.clock.StartFrom(machine.asked_ms);
+  ClockMoved();
+}
 
 void MachineConsoleWrite(const ShortString& text) { PageConsoleWrite(text.chars, text.length); }
 

@@ -202,4 +202,21 @@ TEST(MachineClock, StartCountsFromNowAsANewClock) {
   EXPECT_EQ(clock.NowMs(), 5);  // not yet brought up: as at a first start
 }
 
+// The web page's clock runs from when the page was asked for: the time its
+// start took is behind the machine, drawn at once; a key's pass runs from the
+// key's own time, and a key typed ahead leaves the machine's time as it is.
+TEST(MachineClock, StartFromAndResyncFromCountFromTheMomentsGiven) {
+  fake_now_ms = 40;
+  desktop::MachineClock clock(FakeNowMs);
+  clock.StartFrom(0);
+  EXPECT_EQ(clock.RealMs(), 40);
+  clock.Charge(30);
+  EXPECT_EQ(clock.AheadMs(), -10);  // 30 ms of drawing, 10 of them still to wait for
+  fake_now_ms = 100;
+  clock.ResyncFrom(97);  // the key came 3 ms ago
+  EXPECT_EQ(clock.NowMs(), 97);
+  clock.ResyncFrom(50);  // typed ahead: older than the machine's time
+  EXPECT_EQ(clock.NowMs(), 97);
+}
+
 }  // namespace

@@ -683,7 +683,10 @@ await group("hostile start", async () => {
   const failures = [
     ["a site's policy without WebAssembly", { base: `${origin}/no-wasm.html` },
       /^VolGauge stopped: this site's Content-Security-Policy does not allow WebAssembly \('wasm-unsafe-eval'\), which it runs on\.$/],
-    ["a module that does not compile", { prepare: () => { WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken module")); } },
+    ["a module that does not compile", { prepare: () => {
+      WebAssembly.Module = class { constructor() { throw new WebAssembly.CompileError("broken module"); } };
+      WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("broken module"));
+    } },
       /^VolGauge stopped: CompileError: broken module\.$/],
     ["an exception in the start", { prepare: () => { window.URLSearchParams = class { constructor() { throw new TypeError("no parameters here"); } }; } },
       /^VolGauge stopped: TypeError: no parameters here\.$/],
@@ -724,15 +727,22 @@ await group("hostile start", async () => {
     await page.close();
   }
   {
-    const early = () => document.addEventListener("DOMContentLoaded", () => {
-      for (let i = 0; i < 5; ++i)
-        window.dispatchEvent(new KeyboardEvent("keydown", { code: "KeyD", key: "d", bubbles: true, cancelable: true }));
-      document.getElementById("screen").dispatchEvent(new PointerEvent("pointerdown", { isPrimary: true, bubbles: true, cancelable: true }));
-    });
+    // The module is made as the script runs: the keys and the click come
+    // just before it is, the page's listeners already there.
+    const early = () => {
+      const Instance = WebAssembly.Instance;
+      WebAssembly.Instance = function (...args) {
+        for (let i = 0; i < 5; ++i)
+          window.dispatchEvent(new KeyboardEvent("keydown", { code: "KeyD", key: "d", bubbles: true, cancelable: true }));
+        document.getElementById("screen").dispatchEvent(new PointerEvent("pointerdown", { isPrimary: true, bubbles: true, cancelable: true }));
+        return new Instance(...args);
+      };
+    };
     const page = await open(query(pairs), { prepare: early });
     const state = await waitForKeyRead(page, 1);
-    check("keys and a click before the module runs: no fault, the program starts", state === "waiting" && page.errors.length === 0,
-      `${state}; ${page.errors.join("; ")}`);
+    const passes = await page.evaluate(() => volgauge.passes);
+    check("keys and a click before the module runs: no fault, the program starts, the keys are not its", state === "waiting" && passes === 1 && page.errors.length === 0,
+      `${state} after ${passes} passes; ${page.errors.join("; ")}`);
     await page.close();
   }
 });

@@ -5,6 +5,31 @@
 (() => {
   "use strict";
   const ModuleBase64 = "@MODULE_BASE64@";
+  // The module, compiled the moment the script runs: it is inline, so nothing
+  // waits on the network, and one this small compiles at once on this thread
+  // (where a browser will not, in the background). A browser or a policy
+  // without WebAssembly rejects it, and the start says so.
+  const compiled = (() => {
+    try {
+      const bytes = typeof Uint8Array.fromBase64 === "function"
+        ? Uint8Array.fromBase64(ModuleBase64) : bytesOf(atob(ModuleBase64));
+      try {
+        return new WebAssembly.Module(bytes);
+      } catch (error) {
+        if (error instanceof RangeError) return WebAssembly.compile(bytes);
+        throw error;
+      }
+    } catch (error) {
+      const failed = Promise.reject(error);
+      failed.catch(() => {});
+      return failed;
+    }
+  })();
+  function bytesOf(binary) {
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
   const TextKind = { Cwd: 0, Dir: 1, File: 2, Env: 3, CommandTail: 4 };
   const Modifier = { Ctrl: 1, Shift: 2, Alt: 4, NumLock: 8 };
   const SaveAreaBytes = 65536;
@@ -23,12 +48,12 @@
   const observed = {
     state: "loading", keyRead: 0, passes: 0, title: "", soundEvents: [], exitCode: null,
     console: "", storageLine: "", canvas,
-    // performance.now() of the last key, and of the frames that showed each
-    // complete screen and each pass's figures, by the key read before them.
-    keyAt: 0, readyAt: [], shownAt: [], audioState: "none", failure: "",
+    // performance.now() of the last key; every picture put on the canvas as
+    // [performance.now(), the pacing model's ms for what it shows]; the model's
+    // ms when the program waits for key read n (all before it drawn), and when
+    // the pass after key read n has drawn its figures.
+    keyAt: 0, frames: [], modelAtKeyRead: [], modelAtFigures: [], audioState: "none", failure: "",
   };
-  const atNextFrame = (list, index) =>
-    requestAnimationFrame(() => { list[index] = performance.now(); });
   window.volgauge = observed;
   const setState = (state) => {
     observed.state = state;
@@ -108,17 +133,30 @@
     unlock() {
       if (this.unavailable) return;
       try {
-        if (this.audio === null) {
-          const Audio = window.AudioContext || window.webkitAudioContext;
-          if (!Audio) return;
-          this.audio = new Audio();
-          this.play = speakerSchedule(this.audio);
-          this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
-        }
+        if (!this.prepare()) return;
+        if (this.play === null) this.play = speakerSchedule(this.audio);
         observed.audioState = this.audio.state;
         if (this.audio.state === "suspended") Promise.resolve(this.audio.resume()).catch(() => {});
       } catch {
         this.silence();
+      }
+    },
+    // Making the audio context takes the browser a while (its first one in a
+    // session, tens of ms): done while the program waits for its first key,
+    // not on the key. It stays silent until a key or click unlocks it.
+    prepare() {
+      if (this.unavailable) return false;
+      try {
+        if (this.audio === null) {
+          const Audio = window.AudioContext || window.webkitAudioContext;
+          if (!Audio) return false;
+          this.audio = new Audio();
+          this.audio.addEventListener("statechange", () => { observed.audioState = this.audio.state; });
+        }
+        return true;
+      } catch {
+        this.silence();
+        return false;
       }
     },
     silence() {
@@ -279,18 +317,15 @@
   }
 
   // ---- One run of the program.
-  // A browser or a policy without WebAssembly rejects this, and the start says so.
-  const compiled = (async () =>
-    WebAssembly.compile(Uint8Array.from(atob(ModuleBase64), (c) => c.charCodeAt(0))))();
-  compiled.catch(() => {});
   let program = null;
 
   // The address was fine, but the sample PC does not fit the module's tables.
   class Refusal extends Error {}
 
   class Program {
-    constructor(config) {
+    constructor(config, askedAt) {
       this.config = config;
+      this.askedAt = askedAt;
       this.wake = null;
       this.pending = null;
       this.resumed = undefined;
@@ -302,8 +337,10 @@
         now_ms: () => performance.now(),
         wait_input: (keyRead) => this.suspend(() => {
           observed.keyRead = keyRead;
+          observed.modelAtKeyRead[keyRead] = this.x.model_ms();
           setState("waiting");
-          atNextFrame(observed.readyAt, keyRead);
+          // The speaker made ready once the start screen is on screen.
+          if (keyRead === 1) requestAnimationFrame(() => setTimeout(() => speaker.prepare(), 0));
           return new Promise((resolve) => { this.wake = resolve; });
         }),
         sleep_ms: (ms) => this.suspend(() => new Promise((resolve) => setTimeout(resolve, ms))),
@@ -327,6 +364,8 @@
         present: (pointer, width, height) => {
           const pixels = new Uint8ClampedArray(this.memory().buffer, pointer, width * height * 4);
           context2d.putImageData(new ImageData(pixels, width, height), 0, 0);
+          observed.frames.push([performance.now(), this.x.model_ms()]);
+          if (observed.frames.length > 20000) observed.frames.splice(0, 10000);
         },
         leave_graphics: () => { canvas.hidden = true; },
         speaker: (machineMs, divisor) => speaker.set(machineMs, divisor),
@@ -343,12 +382,18 @@
           say(readable ? `${drive} ${place}: ${words} ${used}% used, ${free}% free.` : `${drive} ${words}`);
           observed.title = title;
           ++observed.passes;
-          atNextFrame(observed.shownAt, observed.keyRead);
+          observed.modelAtFigures[observed.keyRead] = this.x.model_ms();
         },
         drive_row: (letters, count, pressed) => showDriveRow(this.text(letters, count), pressed),
         exit: (code) => { throw new ProgramEnd(code); },
       };
-      this.instance = await WebAssembly.instantiate(await compiled, { page });
+      const module = await compiled;
+      try {
+        this.instance = new WebAssembly.Instance(module, { page });
+      } catch (error) {
+        if (!(error instanceof RangeError)) throw error;
+        this.instance = await WebAssembly.instantiate(module, { page });
+      }
       this.x = this.instance.exports;
       // The C++ objects that are not constant from the start.
       this.x.__wasm_call_ctors();
@@ -381,6 +426,7 @@
     // refused as the runner refuses a bad option, before anything is drawn.
     configure() {
       const { config, x } = this;
+      x.set_asked_at(this.askedAt);
       x.set_display(...config.display);
       x.set_equipment(config.equipment);
       const goneAt = (drive) => Number(drive.goneAtRead > 0xffffffffn ? 0xffffffffn : drive.goneAtRead);
@@ -415,8 +461,8 @@
     }
 
     // One of the page's drive buttons, or its button that ends (Esc, 27).
-    press(character) {
-      if (this.ready && this.x.press(character)) this.input();
+    press(character, at) {
+      if (this.ready && this.x.press(character)) this.input(at);
     }
 
     // Inside a call that waits: the first time, the stack is unwound and
@@ -456,7 +502,10 @@
       }
     }
 
-    input() {
+    // A key or click the machine took, its event at `at` (performance.now()):
+    // the pass it starts runs from then.
+    input(at) {
+      this.x.note_input_at(at);
       const wake = this.wake;
       this.wake = null;
       if (wake) wake();
@@ -466,7 +515,7 @@
       if (!this.ready) return false;
       if (event.key === "Cancel") {
         // Ctrl+Pause arrives as Cancel on some systems.
-        return this.x.key(this.transfer("Pause"), 0, -1, Modifier.Ctrl, 0) ? (this.input(), true) : false;
+        return this.x.key(this.transfer("Pause"), 0, -1, Modifier.Ctrl, 0) ? (this.input(event.timeStamp), true) : false;
       }
       const single = event.key.length === 1 ? event.key : "";
       const character = single ? single.charCodeAt(0) : 0;
@@ -476,18 +525,18 @@
         (event.shiftKey ? Modifier.Shift : 0) | (event.altKey && !altGraph ? Modifier.Alt : 0) |
         (event.getModifierState && event.getModifierState("NumLock") ? Modifier.NumLock : 0);
       if (!this.x.key(this.transfer(event.code), character, letter, modifiers, event.repeat ? 1 : 0)) return false;
-      this.input();
+      this.input(event.timeStamp);
       return true;
     }
 
     // The screen pixel under the pointer, whatever the picture's scale.
-    click(clientX, clientY) {
+    click(clientX, clientY, at) {
       if (!this.ready) return;
       const rect = canvas.getBoundingClientRect();
       if (rect.width === 0 || rect.height === 0) return;
       const x = Math.floor(((clientX - rect.left) * canvas.width) / rect.width);
       const y = Math.floor(((clientY - rect.top) * canvas.height) / rect.height);
-      if (this.x.click(x, y)) this.input();
+      if (this.x.click(x, y)) this.input(at);
     }
 
     end(code) {
@@ -545,7 +594,7 @@
   driveRow.addEventListener("click", (event) => {
     const button = event.target.closest("button");
     if (!button || program === null) return;
-    program.press(Number(button.dataset.key));
+    program.press(Number(button.dataset.key), event.timeStamp);
     speaker.unlock();
   });
 
@@ -578,7 +627,7 @@
   canvas.addEventListener("pointerdown", (event) => {
     if (program !== null && event.isPrimary) {
       event.preventDefault();
-      program.click(event.clientX, event.clientY);
+      program.click(event.clientX, event.clientY, event.timeStamp);
     }
     speaker.unlock();
   });
@@ -612,18 +661,22 @@
   }
 
   let startConfig = null;
-  async function begin() {
+  // `askedAt`: when the person asked for this run (performance.now(): 0 is the
+  // navigation's start, the moment the page was asked for); the machine's
+  // clock runs from there, so whatever the start took is drawn at once.
+  async function begin(askedAt) {
     observed.console = "";
     observed.exitCode = null;
     observed.keyRead = 0;
-    observed.readyAt = [];
-    observed.shownAt = [];
+    observed.frames = [];
+    observed.modelAtKeyRead = [];
+    observed.modelAtFigures = [];
     ended.hidden = true;
-    program = new Program(startConfig);
+    program = new Program(startConfig, askedAt);
     await program.start();
     canvas.focus();
   }
-  again.addEventListener("click", () => { speaker.unlock(); begin().catch(stopped); });
+  again.addEventListener("click", (event) => { speaker.unlock(); begin(event.timeStamp).catch(stopped); });
 
   async function main() {
     // The script runs: the page's static line (that it did not) gives way.
@@ -634,7 +687,7 @@
     startConfig.storage = !startConfig.describesDrives;
     if (startConfig.storage) showStorageLine(await storageReport());
     else line.textContent = "A sample PC, as the page's address describes it.";
-    await begin();
+    await begin(0);
   }
   main().catch(stopped);
 })();
