@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/program_entry.h"
+#include "platform/desktop/start_trace.h"
 #include "platform/hosted/shown_value.h"
 #include "platform/hosted/standard_streams.h"
 #include "platform/linux/drive_map.h"
@@ -68,6 +69,7 @@ void WatchSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  desktop::TraceStart("main");
   hosted::MakeStandardStreamsSafe();
   std::string error;
   const auto line = linux_machine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -135,5 +137,6 @@ int main(int argc, char** argv) {
   if (const auto cookie = linux_machine::QuietCookie(
           Environment("PULSE_COOKIE"), linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
     setenv("PULSE_COOKIE", cookie->c_str(), 1);
+  desktop::TraceStart("program");
   VolGaugeMain();
 }

@@ -17,6 +17,7 @@
 #include "platform/linux/key_table.h"
 #include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
+#include "platform/desktop/start_trace.h"
 #include "platform/linux/video_driver.h"
 #include "platform/linux/wayland_picture.h"
 #include "platform/linux/window_icon.h"
@@ -102,6 +103,7 @@ Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
 bool Window::StartVideo(void (*display_lost)()) {
+  desktop::TraceStart("video");
   CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -118,6 +120,7 @@ bool Window::StartVideo(void (*display_lost)()) {
     desktop::DebugReport("video start failed", why);
     return false;
   }
+  desktop::TraceStart("display");
   // X11's own window surface is shared memory with the server, and a present
   // sends only the rectangles it names: no GL, a fast start, little memory.
   const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
@@ -156,6 +159,7 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   desktop::WindowSize size = desktop::OpeningSize(mode.width, usable.w, usable.h, 1);
+  desktop::TraceStart("window");
   s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -192,8 +196,10 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SDL_ShowWindow(s.window);
+  desktop::TraceStart("mapped");
   SDL_StartTextInput();
   Present({});
+  desktop::TraceStart("first-present");
   return true;
 }
 
