@@ -18,7 +18,7 @@ import statistics
 import sys
 import time
 
-STEPS = ["loaded", "main", "program", "video", "display", "window", "mapped", "first-present",
+STEPS = ["clock", "loaded", "main", "program", "video", "display", "window", "mapped", "first-present",
          "complete", "seen mapped (probe)", "seen complete (probe)"]
 
 

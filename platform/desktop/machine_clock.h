@@ -27,6 +27,14 @@ class MachineClock {
     synced_ = false;
   }
 
+  // The program started at `epoch_ms` on the time source, before it could
+  // look: real and machine time count from there.
+  void StartedAt(double epoch_ms) {
+    epoch_ms_ = epoch_ms;
+    machine_ms_ = 0;
+    synced_ = false;
+  }
+
   // Real time since start, ms.
   double RealMs() const { return source_() - epoch_ms_; }
   double NowMs() const { return machine_ms_; }

@@ -24,16 +24,18 @@ bool Tracing() {
 const bool loaded_traced = (TraceStart("loaded"), true);
 }  // namespace
 
-void TraceStart(const char* step) {
+void TraceStart(const char* step, double ago_ms) {
   if (!Tracing()) return;
   const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+                           .count() -
+                       static_cast<long long>(ago_ms * 1e6);
   static std::mutex mutex;
   static std::set<std::string> reached;
   std::lock_guard lock(mutex);
   if (!reached.insert(step).second) return;
-  std::fprintf(stderr, "start-trace %s %lld\n", step, ns);
+  const std::string line = std::string("start-trace ") + step + " " + std::to_string(ns) + "\n";
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 

@@ -8,7 +8,8 @@
 
 namespace desktop {
 
-// Writes `step` (a word) with the time now, the first time it is reached.
-void TraceStart(const char* step);
+// Writes `step` (a word) with the time now, or `ago_ms` before now, the first
+// time it is reached.
+void TraceStart(const char* step, double ago_ms = 0);
 
 }  // namespace desktop

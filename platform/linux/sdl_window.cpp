@@ -68,6 +68,7 @@ struct Window::State {
   SDL_Rect windowed{};              // where it was before
   AltEnterFilter alt_enter;
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;       // Wayland only: the key SDL may be repeating
+  bool black_background = false;  // X11: the server paints the window black until the first present
 
   // Draws window `areas` into `target` (`pitch` pixels a row): the screen's
   // picture where `picture` is, the black border beside it.
@@ -102,7 +103,7 @@ SDL_Rect AllDisplays() {
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
-bool Window::StartVideo(void (*display_lost)()) {
+bool Window::StartVideo(void (*display_lost)(), void (*before_failing)()) {
   desktop::TraceStart("video");
   CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
@@ -111,12 +112,14 @@ bool Window::StartVideo(void (*display_lost)()) {
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    if (before_failing != nullptr) before_failing();
     desktop::DebugReport("video start failed", std::string("SDL events: ") + SDL_GetError());
     return false;
   }
   WakeEventType();
   std::string why;  // each driver tried and SDL's answer
   if (!StartVideoDriver(why)) {
+    if (before_failing != nullptr) before_failing();
     desktop::DebugReport("video start failed", why);
     return false;
   }
@@ -195,11 +198,12 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     SDL_SetWindowSize(s.window, size.w, size.h);
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  s.black_background = !on_wayland && PaintX11Background(s.window, true);
   SDL_ShowWindow(s.window);
   desktop::TraceStart("mapped");
   SDL_StartTextInput();
-  Present({});
-  desktop::TraceStart("first-present");
+  // Elsewhere the blank screen is sent as the first picture.
+  if (!s.black_background) Present({});
   return true;
 }
 
@@ -269,7 +273,10 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurfaceRects(s.window, sent.data(), static_cast<int>(sent.size()));
+  desktop::TraceStart("first-present");
   s.redraw = false;
+  // From now on a resize leaves the pixels as they are until the next present, as before.
+  if (s.black_background) s.black_background = !PaintX11Background(s.window, false);
 }
 
 void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
@@ -285,6 +292,7 @@ void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
     if (areas.empty()) return;
   }
   s.wayland.Show(w, h, units_w > 0 ? std::max(w / units_w, 1) : 1, s.redraw, areas);
+  desktop::TraceStart("first-present");
   s.redraw = false;
 }
 
@@ -396,8 +404,10 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
           // The surface still holds the picture: shown again as it is (the
-          // Wayland compositor keeps it itself).
-          if (!s.redraw) {
+          // Wayland compositor keeps it itself). Before the first present the
+          // server has painted the blank screen itself.
+          if (s.black_background) {
+          } else if (!s.redraw) {
             if (!on_wayland) SDL_UpdateWindowSurface(s.window);
           } else if (!s.capping) {
             Present({});

@@ -29,8 +29,9 @@ class Window final : public desktop::DesktopWindow {
   // libEGL and libGL), else X11; SDL_VIDEODRIVER chooses instead. A driver that shows
   // no window (offscreen, dummy) is no display. When the X display's
   // connection is lost, `display_lost` is called and must end the process:
-  // nothing may talk to that display again.
-  static bool StartVideo(void (*display_lost)());
+  // nothing may talk to that display again. `before_failing`, when given, is
+  // called before a failure is reported (VOLGAUGE_DEBUG).
+  static bool StartVideo(void (*display_lost)(), void (*before_failing)() = nullptr);
 
   // desktop::DesktopWindow. A window destroyed from outside is only let go
   // by Close, and Wait reports it as a close.
