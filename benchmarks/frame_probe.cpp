@@ -17,7 +17,8 @@
 //   --exit            after the key, wait for PID to end instead of for the picture
 //   --timeout-ms MS   give up after MS (default 5000): prints "timeout", exit status 1
 //   --window ID       watch this X window (a nested compositor's output) instead of PID's
-//   --mapped          also print, after the figure, when the window was first seen mapped (ms)
+//   --mapped          also print, after the figure, when the program's window was first seen
+//                     mapped (ms), where the probe found it itself (not with --window)
 // Prints the figure in ms with one decimal.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -237,10 +238,7 @@ int main(int argc, char** argv) {
       if (children != nullptr) XFree(children);
     }
   }
-  if (window != 0) {
-    watch(window);
-    mapped_ms = NowMs();
-  }
+  if (window != 0) watch(window);
   // Already there before the probe looked: its pixels are compared once as they are.
   bool pending = window != 0 && key.empty() && !wait_exit;
   Box pending_box;
@@ -345,7 +343,7 @@ int main(int argc, char** argv) {
       const Box box = pending_box;
       pending_box = {};
       if (mirror.ReadAndCompare(display, window, box) && since_ms >= 0) {
-        if (tell_mapped)
+        if (tell_mapped && mapped_ms >= 0)
           std::printf("%.1f %.1f\n", last_drawn_ms - since_ms, mapped_ms - since_ms);
         else
           std::printf("%.1f\n", last_drawn_ms - since_ms);

@@ -35,11 +35,13 @@ def traced_runs(work, name):
             elif t0 is not None:
                 at[words[1]] = (int(words[2]) - t0) / 1e6
         runs.append(at)
-    # frame_probe --mapped: "FIRST-COMPLETE-FRAME MAPPED" a run, in the same order.
+    # frame_probe --mapped: "FIRST-COMPLETE-FRAME [MAPPED]" a run, in the same order.
     seen = [line.split() for line in open(f"{work}/frames-{name}")]
     for run, words in zip(runs, seen):
+        if words and words[0] != "timeout":
+            run["seen complete (probe)"] = float(words[0])
         if len(words) == 2:
-            run["seen complete (probe)"], run["seen mapped (probe)"] = float(words[0]), float(words[1])
+            run["seen mapped (probe)"] = float(words[1])
     return [run for run in runs if run]
 
 
