@@ -3,8 +3,8 @@
 // how long a key takes to end the program. It asks the server for nothing
 // while nothing happens: the server tells it of each drawing on the window
 // (DAMAGE), and only once the drawing has paused for a moment (Settle) does it
-// read back the pixels drawn since, and only those, to compare them with the
-// picture wanted. A figure is the moment the last drawing before the match
+// read back the pixels drawn since, and only those (through shared memory), to
+// compare them with the picture wanted. A figure is the moment the last drawing before the match
 // was reported, so the pause and the comparison add nothing to it. A key is
 // timed from the moment its press reaches the window (the probe listens for it
 // beside the program); the end of a process from its pidfd.
@@ -13,6 +13,8 @@
 //   WANT.rgb          the expected picture, raw 8-bit RGB of WIDTH x HEIGHT
 //   --region X,Y,W,H  compare only this part (default: all of it)
 //   --since-ns NS     report ms since this CLOCK_REALTIME time (default: since the key)
+//   --gate FIFO       the program waits to start until the probe, ready, opens FIFO and writes a
+//                     line to it: report ms since then
 //   --key KEY         focus the window, send KEY (xdotool key syntax), then time from its press
 //   --exit            after the key, wait for PID to end instead of for the picture
 //   --timeout-ms MS   give up after MS (default 5000): prints "timeout", exit status 1
@@ -23,8 +25,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/mman.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -105,17 +113,20 @@ int ErrorHandler(Display*, XErrorEvent*) { return 0; }  // the window may go at 
 // The window's pixels as far as they are known: read back where drawn.
 class Mirror {
  public:
-  Mirror(const std::vector<unsigned char>& want, int width, int height, Box region)
-      : want_(want), width_(width), height_(height), region_(region), pixels_(want.size()) {}
+  Mirror(const unsigned char* want, int width, int height, Box region)
+      : want_(want), width_(width), height_(height), region_(region) {}
 
-  // Reads `box` of `window` (all of the region the first time) and tells
-  // whether the region is now the wanted picture.
+  // Reads `box` of `window` and tells whether the region is now the wanted
+  // picture, every pixel of it read at least once: a pixel nothing has drawn
+  // since the window was made may be left over from an earlier window.
   bool ReadAndCompare(Display* display, Window window, Box box) {
-    if (!known_) box = region_;
+    if (pixels_.empty()) {
+      pixels_.resize(static_cast<size_t>(width_) * height_ * 3);
+      read_.resize(static_cast<size_t>(width_) * height_);
+    }
     box = Intersection(box, region_);
     if (!box.Empty()) {
-      XImage* image = XGetImage(display, window, box.x, box.y, static_cast<unsigned>(box.w),
-                                static_cast<unsigned>(box.h), AllPlanes, ZPixmap);
+      XImage* image = Grab(display, window, box);
       if (image == nullptr) return false;
       const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                          image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
@@ -129,25 +140,66 @@ class Mirror {
           out[1] = static_cast<unsigned char>(pixel >> 8);
           out[2] = static_cast<unsigned char>(pixel);
         }
+        std::fill_n(&read_[static_cast<size_t>(box.y + y) * width_ + box.x], box.w, 1);
       }
+      if (image->obdata != nullptr) image->data = nullptr;  // the shared segment stays
       XDestroyImage(image);
-      known_ = true;
     }
     for (int y = region_.y; y < region_.y + region_.h; ++y) {
-      const size_t at = (static_cast<size_t>(y) * width_ + region_.x) * 3;
-      if (std::memcmp(&pixels_[at], &want_[at], static_cast<size_t>(region_.w) * 3) != 0) return false;
+      const size_t at = static_cast<size_t>(y) * width_ + region_.x;
+      if (std::memcmp(&pixels_[at * 3], &want_[at * 3], static_cast<size_t>(region_.w) * 3) != 0) return false;
+      if (std::find(&read_[at], &read_[at] + region_.w, 0) != &read_[at] + region_.w) return false;
     }
     return true;
   }
-  const Box& Region() const { return region_; }
-  int Height() const { return height_; }
+  ~Mirror() {
+    if (shm_.shmaddr != nullptr) shmdt(shm_.shmaddr);
+  }
 
  private:
-  const std::vector<unsigned char>& want_;
+  // `box` of the window: through shared memory where the server offers it (it
+  // copies the pixels once, and only for as long as that takes), else over the
+  // connection.
+  XImage* Grab(Display* display, Window window, const Box& box) {
+    if (!shm_tried_) {
+      shm_tried_ = true;
+      XWindowAttributes attributes;
+      if (XShmQueryExtension(display) && XGetWindowAttributes(display, window, &attributes)) {
+        visual_ = attributes.visual;
+        depth_ = attributes.depth;
+        shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(width_) * height_ * 4, IPC_CREAT | 0600);
+        if (shm_.shmid >= 0) {
+          shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+          shm_.readOnly = False;
+          if (shm_.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(display, &shm_)) shm_.shmaddr = nullptr;
+          XSync(display, False);
+          shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone with the last detach
+        }
+      }
+    }
+    if (shm_.shmaddr != nullptr) {
+      XImage* image = XShmCreateImage(display, visual_, static_cast<unsigned>(depth_), ZPixmap, shm_.shmaddr,
+                                      &shm_, static_cast<unsigned>(box.w), static_cast<unsigned>(box.h));
+      if (image != nullptr && XShmGetImage(display, window, image, box.x, box.y, AllPlanes)) return image;
+      if (image != nullptr) {
+        image->data = nullptr;
+        XDestroyImage(image);
+      }
+      return nullptr;
+    }
+    return XGetImage(display, window, box.x, box.y, static_cast<unsigned>(box.w), static_cast<unsigned>(box.h),
+                     AllPlanes, ZPixmap);
+  }
+
+  XShmSegmentInfo shm_{};
+  bool shm_tried_ = false;
+  Visual* visual_ = nullptr;
+  int depth_ = 24;
+  const unsigned char* want_;
   int width_, height_;
   Box region_;
   std::vector<unsigned char> pixels_;
-  bool known_ = false;
+  std::vector<unsigned char> read_;  // 1 where pixels_ holds what was read
 };
 
 // Starts xdotool to send `key` without waiting for it.
@@ -172,7 +224,7 @@ int main(int argc, char** argv) {
   const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
   Box region{0, 0, width, height};
   double since_ms = -1, timeout_ms = 5000;
-  std::string key;
+  std::string key, gate;
   bool wait_exit = false, tell_mapped = false;
   Window window = 0;
   for (int i = 5; i < argc; ++i) {
@@ -183,6 +235,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (option == "--since-ns") {
       since_ms = std::atof(value) / 1e6;
+      ++i;
+    } else if (option == "--gate") {
+      gate = value;
       ++i;
     } else if (option == "--key") {
       key = value;
@@ -199,13 +254,9 @@ int main(int argc, char** argv) {
       tell_mapped = true;
     }
   }
-  std::ifstream file(argv[2], std::ios::binary);
-  const std::vector<unsigned char> want((std::istreambuf_iterator<char>(file)), {});
-  if (want.size() != static_cast<size_t>(width) * height * 3) {
-    std::fprintf(stderr, "frame_probe: %s is not %dx%d RGB\n", argv[2], width, height);
-    return 2;
-  }
   region = Intersection(region, {0, 0, width, height});
+  // Ready to be told of the program's window before anything else: the
+  // program may be making it already.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 2;
   int damage_event = 0, damage_error = 0;
@@ -217,30 +268,51 @@ int main(int argc, char** argv) {
   const double start = NowMs();
   const auto expired = [&] { return NowMs() - start > timeout_ms; };
   const Window root = DefaultRootWindow(display);
-
+  if (window == 0) {
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+  }
   // Every top-level window made from now on is watched from its making, so
   // that no drawing on the program's window goes unreported; the drawing seen
   // on each (as one box) until the program's is known.
   std::map<Window, Box> drawn_on;
+  std::map<Window, double> drawn_at;
   std::map<Window, Damage> damages;
   const auto watch = [&](Window w) {
     if (damages.count(w) == 0) damages[w] = XDamageCreate(display, w, XDamageReportRawRectangles);
   };
   double mapped_ms = -1;
+  const bool first_frame = key.empty() && !wait_exit;
   if (window == 0) {
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);
     Window parent_return = 0, root_return = 0, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, root, &root_return, &parent_return, &children, &count)) {
-      for (unsigned i = 0; i < count && window == 0; ++i)
-        if (IsProgramWindow(display, children[i], pid, width, height)) window = children[i];
+      for (unsigned i = 0; i < count && window == 0; ++i) {
+        if (IsProgramWindow(display, children[i], pid, width, height))
+          window = children[i];
+        else if (first_frame)
+          watch(children[i]);  // made just now, perhaps: not yet shown
+      }
       if (children != nullptr) XFree(children);
     }
+    // Shown before the probe could watch it: its first frame's time is not known.
+    if (window != 0 && first_frame) return std::puts("timeout (the window was shown before the probe watched)"), 1;
   }
+  // Mapped, not read: the program may be drawing meanwhile, and its drawing is
+  // only reported to a probe that is listening.
+  const size_t want_size = static_cast<size_t>(width) * height * 3;
+  const int want_fd = open(argv[2], O_RDONLY | O_CLOEXEC);
+  struct stat want_stat {};
+  if (want_fd < 0 || fstat(want_fd, &want_stat) != 0 || static_cast<size_t>(want_stat.st_size) != want_size) {
+    std::fprintf(stderr, "frame_probe: %s is not %dx%d RGB\n", argv[2], width, height);
+    return 2;
+  }
+  void* mapped_want = mmap(nullptr, want_size, PROT_READ, MAP_PRIVATE, want_fd, 0);
+  close(want_fd);
+  if (mapped_want == MAP_FAILED) return 2;
+  const auto* want = static_cast<const unsigned char*>(mapped_want);
   if (window != 0) watch(window);
-  // Already there before the probe looked: its pixels are compared once as they are.
-  bool pending = window != 0 && key.empty() && !wait_exit;
+  bool pending = false;
   Box pending_box;
   double last_drawn_ms = NowMs();
   Mirror mirror(want, width, height, region);
@@ -274,6 +346,13 @@ int main(int argc, char** argv) {
     sender = SendKey(key);
     if (sender < 0) return 2;
   }
+  if (!gate.empty()) {
+    const int fd = open(gate.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return 2;
+    since_ms = NowMs();
+    [[maybe_unused]] const ssize_t written = write(fd, "\n", 1);
+    close(fd);
+  }
   if (since_ms < 0 && key.empty()) since_ms = start;
 
   for (;;) {
@@ -293,6 +372,7 @@ int main(int argc, char** argv) {
         const Box box{notify.area.x, notify.area.y, notify.area.width, notify.area.height};
         if (window == 0) {
           drawn_on[notify.drawable] = Union(drawn_on[notify.drawable], box);
+          drawn_at[notify.drawable] = now;
         } else if (notify.drawable == window && !Intersection(box, region).Empty() && !wait_exit) {
           pending = true;
           pending_box = Union(pending_box, box);
@@ -308,13 +388,15 @@ int main(int argc, char** argv) {
           watch(window);
           for (auto& [other, damage] : damages)
             if (other != window) XDamageDestroy(display, damage);
-          // What it showed before it was known counts as drawn now.
-          if (!wait_exit) {
+          // What was drawn on it before it was known (a window's own
+          // background, mapped): compared as drawn then.
+          if (!wait_exit && !drawn_on[window].Empty()) {
             pending = true;
-            pending_box = Union(drawn_on[window], region);
-            last_drawn_ms = now;
+            pending_box = drawn_on[window];
+            last_drawn_ms = drawn_at[window];
           }
           drawn_on.clear();
+          drawn_at.clear();
         }
       } else if (event.type == KeyPress && !key_seen) {
         key_seen = true;

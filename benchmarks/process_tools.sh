@@ -1,10 +1,10 @@
 # Sourced by the whole-process benchmarks: the program under measure is $APP, the run's folder
 # $WORK. whole_process.sh and wayland_process.sh (the same figures on X11 and on Wayland) also
 # share their drives, their tools and the steps both take; each defines how its programs are
-# started and watched: start and start_anchor (set APP and T0), probe (frame_probe on the
+# started and watched: start and start_anchor (set APP), probe (frame_probe on the
 # program) and first_frame; cpu_percent here counts all threads' time (whole_process.sh has its own).
-# The runs' starts are traced (platform/desktop/start_trace.h): start and start_anchor send the
-# program's standard error to $TRACE when it is set, after a line with the moment they started it.
+# start and start_anchor hold the program at a gate that first_frame's probe opens once it is
+# ready (traced); the runs' starts are traced (platform/desktop/start_trace.h) into $TRACE.
 BENCHMARKS=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
 . "$BENCHMARKS/../tests/lib/checks.sh"
 stop_app() {  # $APP asked to end, then killed; reaped once it has ended
@@ -24,8 +24,8 @@ need_window_tools() {  # SCRIPT TOOL...: frame_probe and anchor_window beside $V
   local script=$1 tool dir
   shift
   dir=$(realpath "$(dirname "$VOLGAUGE")/../../benchmarks")
-  PROBE=$dir/frame_probe ANCHOR=$dir/anchor_window
-  for tool in "$PROBE" "$ANCHOR"; do
+  PROBE=$dir/frame_probe ANCHOR=$dir/anchor_window GATE_TOOL=$dir/start_gate
+  for tool in "$PROBE" "$ANCHOR" "$GATE_TOOL"; do
     [ -x "$tool" ] || { echo "$script: $tool is not built" >&2; exit 2; }
   done
   for tool in "$@"; do
@@ -133,34 +133,42 @@ anchor_waiting() {  # the bare window's CPU while it waits, and its peak memory
   stop_app
 }
 
-# traced PROGRAM [ARGS]: runs it in the background with its start traced into $TRACE (or its
-# standard error dropped), its output dropped; sets APP. T0 is the moment it was started.
+# traced PROGRAM [ARGS]: starts it in the background, held at a gate (the FIFO $GATE) until
+# frame_probe --gate, ready to watch, lets it go: its figure counts from then, and no drawing
+# comes before the probe listens. Its start is traced into $TRACE, after a line with the moment
+# it went (or its standard error is dropped), its output dropped; sets APP (the gate,
+# benchmarks/start_gate, becomes the program, with the same pid).
 traced() {
-  local target=${TRACE:-/dev/null}
-  [ -n "${TRACE:-}" ] && echo "start-trace started $T0" > "$TRACE"
-  VOLGAUGE_START_TRACE=${TRACE:+1} "$@" > /dev/null 2>> "$target" &
+  GATE=$WORK/gate
+  rm -f "$GATE"
+  mkfifo "$GATE"
+  [ -n "${TRACE:-}" ] && : > "$TRACE"
+  VOLGAUGE_START_TRACE=${TRACE:+1} "$GATE_TOOL" "$GATE" "$@" > /dev/null 2>> "${TRACE:-/dev/null}" &
   APP=$!
 }
-# Now on the wall clock, ns, without starting a process.
-now_ns() { echo "${EPOCHREALTIME/./}000"; }
 
 row() { printf '%-52s %10s %12s %7s\n' "$@"; }
 row_floors() { printf '%-48s %11s %11s %6s %6s %6s %9s\n' "$@"; }
 # The rows both print: the first frame (median and spread), a key to its figures, the fill's CPU
 # time, CPU while waiting, peak memory. A run that timed out gives no figure.
 shared_rows() {
-  local frame_v frame_a max_v key_v key_a max_k floor_s floor_k
+  local frame_v frame_a max_v key_v key_a max_k floor_s floor_k early model_s
   frame_v=$(grep -v timeout "$WORK/frames-volgauge" | median) frame_a=$(grep -v timeout "$WORK/frames-anchor" | median)
   max_v=$(grep -v timeout "$WORK/frames-volgauge" | awk '{print $1}' | sort -n | tail -1)
   key_v=$(grep -v timeout "$WORK/keys" | median) key_a=$(grep -v timeout "$WORK/keys-anchor" | median)
   max_k=$(grep -v timeout "$WORK/keys" | sort -n | tail -1)
-  floor_s=$(later "$frame_a" "$MODEL_START") floor_k=$(later "$key_a" "$MODEL_KEY")
+  # volgauge's clock counts from the process's beginning, a little before the gate let it go:
+  # the model's time for the start is counted from there too.
+  early=$(python3 "$BENCHMARKS/start_figures.py" clock "$WORK")
+  model_s=$(awk -v m="$MODEL_START" -v e="$early" 'BEGIN {printf "%.1f", m - e}')
+  floor_s=$(later "$frame_a" "$model_s") floor_k=$(later "$key_a" "$MODEL_KEY")
   echo "Each figure beside its two floors, the bare window's (the same runs) and the pacing model's"
   echo "(the same drawing calls); ratio and max: the median and the slowest run to the later floor."
   row_floors figure volgauge "bare window" model floor ratio "max ratio"
-  row_floors "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$MODEL_START" "$floor_s" \
+  row_floors "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$model_s" "$floor_s" \
     "$(ratio "$frame_v" "$floor_s")" "$(ratio "$max_v" "$floor_s")"
   row_floors "  its spread over the runs, ms" "$(spread "$WORK/frames-volgauge")" "$(spread "$WORK/frames-anchor")" - - - -
+  echo "  (the model: $MODEL_START ms of drawing, less the $early ms volgauge's clock counts before the gate let it go)"
   row_floors "key to its figures, ms" "$key_v" "$key_a" "$MODEL_KEY" "$floor_k" "$(ratio "$key_v" "$floor_k")" \
     "$(ratio "$max_k" "$floor_k")"
   row_floors "  its spread over the runs, ms" "$(spread "$WORK/keys")" "$(spread "$WORK/keys-anchor")" - - - -

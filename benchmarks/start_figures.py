@@ -7,6 +7,11 @@
                                 the process, volgauge beside the bare window,
                                 then what frame_probe saw (the window mapped,
                                 the first complete frame)
+  start_figures.py clock WORK   how long before the gate opened volgauge's clock
+                                began, ms (the median of its traced runs; 0
+                                when it began after): the CPU time the process
+                                took before it was let go, which it counts as
+                                part of its start
   start_figures.py quiet PID    whether the machine is quiet: the load average
                                 and every process that is neither PID nor its
                                 descendant and took more than 5 per cent of a
@@ -104,6 +109,9 @@ def quiet(me):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "trace":
         trace(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "clock":
+        began = [run["clock"] for run in traced_runs(sys.argv[2], "volgauge") if "clock" in run]
+        print(f"{max(0.0, -statistics.median(began)):.1f}" if began else "0.0")
     elif len(sys.argv) == 3 and sys.argv[1] == "quiet":
         quiet(int(sys.argv[2]))
     else:

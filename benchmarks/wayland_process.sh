@@ -39,14 +39,11 @@ xdotool mousemove $((W + 63)) $((H + 63))
 cd "$WORK/c"
 unset SDL_AUDIODRIVER DISPLAY_FOR_CLIENTS
 
-start() {  # PROGRAM [ARGS]: a Wayland client only (no DISPLAY), traced into $TRACE when set; sets APP and T0
-  T0=$(now_ns)
-  traced env -u DISPLAY "$@"
-}
+start() { traced env -u DISPLAY "$@"; }  # PROGRAM [ARGS]: a Wayland client only (no DISPLAY), at the gate; sets APP
 # SDL 2.26's Wayland driver has a window surface only through its renderer.
 start_anchor() { SDL_FRAMEBUFFER_ACCELERATION=1 start "$ANCHOR" "$@"; }
 probe() { "$PROBE" "$APP" "$@" --window "$OUTPUT"; }
-first_frame() { probe "$WORK/want-1.rgb" $W $H --region $ABOVE_POINTER --since-ns "$T0" --timeout-ms 5000 "$@"; }
+first_frame() { probe "$WORK/want-1.rgb" $W $H --region $ABOVE_POINTER --gate "$GATE" --timeout-ms 5000 "$@"; }
 
 machine_before=$(machine_note)
 for f in frames-volgauge frames-anchor keys keys-anchor fill-cpu; do : > "$WORK/$f"; done

@@ -29,13 +29,10 @@ start_private_xvfb ${SCREEN}x24 "$WORK/display" || { echo "whole_process.sh: Xvf
 cd "$WORK/c"
 unset SDL_AUDIODRIVER
 
-start() {  # PROGRAM [ARGS]: starts it (its start traced into $TRACE when set), sets APP and T0
-  T0=$(now_ns)
-  traced "$@"
-}
+start() { traced "$@"; }  # PROGRAM [ARGS]: starts it at the gate (its start traced into $TRACE when set), sets APP
 start_anchor() { start "$ANCHOR" "$@"; }
 probe() { "$PROBE" "$APP" "$@"; }
-first_frame() { probe "$WORK/want-1.rgb" $W $H --since-ns "$T0" --timeout-ms 5000 "$@"; }
+first_frame() { probe "$WORK/want-1.rgb" $W $H --gate "$GATE" --timeout-ms 5000 "$@"; }
 cpu_percent() {  # over 5 s of waiting
   local hz before after
   hz=$(getconf CLK_TCK)
