@@ -191,16 +191,23 @@ probe_check() {
     for kind in on-time late; do
       if [ $kind = late ]; then start_anchor --late-ms "$late" "$WORK/picture.bmp" "$WORK/picture-2.bmp"
       else start_anchor "$WORK/picture.bmp" "$WORK/picture-2.bmp"; fi
-      first_frame >> "$WORK/check-$kind"
+      first_frame --mapped >> "$WORK/check-$kind"
       sleep 0.3
       probe "$WORK/want-2.rgb" $W $H --region $CENTRE --key d --timeout-ms 2000 >> "$WORK/check-key-$kind"
       stop_app
     done
   done
-  local f0 f1 k0 k1
+  local f0 f1 m0 m1 k0 k1
   f0=$(grep -v timeout "$WORK/check-on-time" | median) f1=$(grep -v timeout "$WORK/check-late" | median)
+  # From the map the probe saw (X11), so that the start's own spread cancels out.
+  m0=$(grep -v timeout "$WORK/check-on-time" | awk 'NF == 2 {print $1 - $2}' | median)
+  m1=$(grep -v timeout "$WORK/check-late" | awk 'NF == 2 {print $1 - $2}' | median)
   k0=$(grep -v timeout "$WORK/check-key-on-time" | median) k1=$(grep -v timeout "$WORK/check-key-late" | median)
   echo "probe check, the bare window told to draw $late ms late ($runs runs each, medians):" \
-    "first frame $f0 -> $f1 ms (+$(awk -v a="$f0" -v b="$f1" 'BEGIN {printf "%.1f", b - a}')), " \
-    "a key $k0 -> $k1 ms (+$(awk -v a="$k0" -v b="$k1" 'BEGIN {printf "%.1f", b - a}'))"
+    "first frame $f0 -> $f1 ms ($(difference "$f0" "$f1"))," \
+    "its map to it $m0 -> $m1 ms ($(difference "$m0" "$m1"))," \
+    "a key $k0 -> $k1 ms ($(difference "$k0" "$k1"))"
+}
+difference() {  # A B: B - A, signed, or - where either is missing
+  awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%+.1f", b - a}'
 }
