@@ -152,6 +152,32 @@ class Mirror {
     }
     return true;
   }
+  // Whether `box` of `window` may be the wanted picture, from a few of its
+  // rows: a whole read of a large window holds the server up for tens of ms
+  // (and with it the program's next present), so it is only made where these
+  // rows already match.
+  bool MightMatch(Display* display, Window window, Box box) {
+    box = Intersection(box, region_);
+    constexpr int Rows = 16;
+    for (int k = 0; k < Rows && !box.Empty(); ++k) {
+      const Box row{box.x, box.y + (2 * k + 1) * box.h / (2 * Rows), box.w, 1};
+      XImage* image = Grab(display, window, row);
+      if (image == nullptr) return false;
+      bool same = true;
+      const unsigned char* wanted = &want_[(static_cast<size_t>(row.y) * width_ + row.x) * 3];
+      for (int x = 0; x < row.w && same; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, 0);
+        same = static_cast<unsigned char>(pixel >> 16) == wanted[x * 3] &&
+               static_cast<unsigned char>(pixel >> 8) == wanted[x * 3 + 1] &&
+               static_cast<unsigned char>(pixel) == wanted[x * 3 + 2];
+      }
+      if (image->obdata != nullptr) image->data = nullptr;
+      XDestroyImage(image);
+      if (!same) return false;
+    }
+    return true;
+  }
+
   ~Mirror() {
     if (shm_.shmaddr != nullptr) shmdt(shm_.shmaddr);
   }
@@ -424,7 +450,7 @@ int main(int argc, char** argv) {
       pending = false;
       const Box box = pending_box;
       pending_box = {};
-      if (mirror.ReadAndCompare(display, window, box) && since_ms >= 0) {
+      if (mirror.MightMatch(display, window, box) && mirror.ReadAndCompare(display, window, box) && since_ms >= 0) {
         if (tell_mapped && mapped_ms >= 0)
           std::printf("%.1f %.1f\n", last_drawn_ms - since_ms, mapped_ms - since_ms);
         else
