@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libpng-dev)
 # The Linux machine and its end-to-end tests.
 packages+=(libsdl2-dev libx11-dev libwayland-dev libmount-dev xvfb xdotool x11-utils imagemagick python3)
+# The benchmarks' frame probe is told of each drawing on the window it watches (DAMAGE).
+packages+=(libxdamage-dev)
 packages+=("$@")
 
 # Best-effort groups: each check that needs one is skipped without it. One line a group:

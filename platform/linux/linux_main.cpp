@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/program_entry.h"
+#include "platform/desktop/start_trace.h"
 #include "platform/hosted/result.h"
 #include "platform/hosted/shown_value.h"
 #include "platform/hosted/standard_streams.h"
@@ -68,30 +70,35 @@ void WatchSignals() {
   }).detach();
 }
 
-// The session bus, sound server and cookie the libraries would otherwise go
-// looking for (session_bus.h, sound_server.h); after the machine has kept the
-// environment that the program reads.
-void SetLibraryEnvironment() {
-  if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
-                                                    Environment("XDG_RUNTIME_DIR")))
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
-  // The PulseAudio client's own configuration: a server it names is used as it is.
+// VOLGAUGE_DRIVES named something that is no directory: said before any
+// window, and the end.
+[[noreturn]] void RefuseDrives(const std::string& why) {
+  std::cerr << "volgauge: " << DrivesRefused(why) << std::endl;
+  std::fflush(stdout);
+  linux_machine::ProgramFileCalls().Stop();
+  std::_Exit(SettingError);
+}
+
+// The PulseAudio client's own configuration: a server it names is used as it
+// is. Given the environment's values as the program was started with them, so
+// that it can look at the files beside the display's start.
+std::vector<std::pair<std::string, std::string>> QuietSoundSettings(std::map<std::string, std::string> given) {
+  std::vector<std::pair<std::string, std::string>> settings;
   const std::vector<std::string> client_config = linux_machine::ClientConfigFiles(
-      Environment("PULSE_CLIENTCONFIG"), Environment("PULSE_CONFIG_PATH"), Environment("XDG_CONFIG_HOME"),
-      Environment("HOME"));
+      given["PULSE_CLIENTCONFIG"], given["PULSE_CONFIG_PATH"], given["XDG_CONFIG_HOME"], given["HOME"]);
   if (const auto server = linux_machine::QuietSoundServer(
-          Environment("PULSE_SERVER"), Environment("PULSE_RUNTIME_PATH"), Environment("XDG_RUNTIME_DIR"), getuid(),
+          given["PULSE_SERVER"], given["PULSE_RUNTIME_PATH"], given["XDG_RUNTIME_DIR"], getuid(),
           linux_machine::ConfiguredSetting(client_config, "default-server")))
-    setenv("PULSE_SERVER", server->c_str(), 1);
-  const auto cookies =
-      linux_machine::CookieFiles(Environment("PULSE_CONFIG_PATH"), Environment("XDG_CONFIG_HOME"), Environment("HOME"));
+    settings.emplace_back("PULSE_SERVER", *server);
+  const auto cookies = linux_machine::CookieFiles(given["PULSE_CONFIG_PATH"], given["XDG_CONFIG_HOME"], given["HOME"]);
   std::error_code no_cookie;
   const bool cookie_exists = std::any_of(cookies.begin(), cookies.end(), [&](const std::string& file) {
     return std::filesystem::exists(file, no_cookie);
   });
   if (const auto cookie = linux_machine::QuietCookie(
-          Environment("PULSE_COOKIE"), linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
-    setenv("PULSE_COOKIE", cookie->c_str(), 1);
+          given["PULSE_COOKIE"], linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
+    settings.emplace_back("PULSE_COOKIE", *cookie);
+  return settings;
 }
 
 // Everything up to the program's start, which never returns: the exit code
@@ -127,15 +134,25 @@ hosted::Result<int> Run(const std::vector<std::string>& args) {
   if (!display) return display.Failed();
   setup.display = *display;
   WatchSignals();
-  if (const auto ready = linux_machine::SetUpMachine(setup); !ready)
-    return hosted::Failure{DrivesRefused(ready.Error())};
-  SetLibraryEnvironment();
+  std::map<std::string, std::string> sound_environment;
+  for (const char* name : {"PULSE_CLIENTCONFIG", "PULSE_CONFIG_PATH", "XDG_CONFIG_HOME", "HOME", "PULSE_SERVER",
+                           "PULSE_RUNTIME_PATH", "XDG_RUNTIME_DIR", "PULSE_COOKIE"})
+    sound_environment[name] = Environment(name);
+  setup.environment_beside = [sound_environment] { return QuietSoundSettings(sound_environment); };
+  linux_machine::SetUpMachine(setup, RefuseDrives);
+  // After the machine has kept the environment that the program reads; before
+  // the display's start, which may load libdbus.
+  if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
+                                                    Environment("XDG_RUNTIME_DIR")))
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
+  desktop::TraceStart("program");
   VolGaugeMain();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  desktop::TraceStart("main");
   hosted::MakeStandardStreamsSafe();
   const auto exit_code = Run(std::vector<std::string>(argv + 1, argv + argc));
   if (!exit_code) {

@@ -16,6 +16,7 @@
 #include "platform/linux/alt_enter.h"
 #include "platform/linux/key_table.h"
 #include "platform/desktop/picture.h"
+#include "platform/desktop/start_trace.h"
 #include "platform/linux/video_driver.h"
 #include "platform/linux/wayland_picture.h"
 #include "platform/linux/window_icon.h"
@@ -66,6 +67,7 @@ struct Window::State {
   SDL_Rect windowed{};              // where it was before
   AltEnterFilter alt_enter;
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;       // Wayland only: the key SDL may be repeating
+  bool black_background = false;  // X11: the server paints the window black until the first present
 
   // Draws window `areas` into `target` (`pitch` pixels a row): the screen's
   // picture where `picture` is, the black border beside it.
@@ -101,6 +103,7 @@ Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
 hosted::Result<void> Window::StartVideo(void (*display_lost)()) {
+  desktop::TraceStart("video");
   CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -111,6 +114,7 @@ hosted::Result<void> Window::StartVideo(void (*display_lost)()) {
     return hosted::Failure{std::string("SDL events: ") + SDL_GetError()};
   WakeEventType();
   if (auto started = StartVideoDriver(); !started) return started;
+  desktop::TraceStart("display");
   // X11's own window surface is shared memory with the server, and a present
   // sends only the rectangles it names: no GL, a fast start, little memory.
   const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
@@ -149,6 +153,7 @@ hosted::Result<void> Window::Open(const VideoMode& mode, const std::vector<uint8
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   desktop::WindowSize size = desktop::OpeningSize(mode.width, usable.w, usable.h, 1);
+  desktop::TraceStart("window");
   s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -180,9 +185,12 @@ hosted::Result<void> Window::Open(const VideoMode& mode, const std::vector<uint8
     SDL_SetWindowSize(s.window, size.w, size.h);
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  s.black_background = !on_wayland && PaintX11Background(s.window, true);
   SDL_ShowWindow(s.window);
+  desktop::TraceStart("mapped");
   SDL_StartTextInput();
-  Present({});
+  // Elsewhere the blank screen is sent as the first picture.
+  if (!s.black_background) Present({});
   return {};
 }
 
@@ -252,7 +260,10 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurfaceRects(s.window, sent.data(), static_cast<int>(sent.size()));
+  desktop::TraceStart("first-present");
   s.redraw = false;
+  // From now on a resize leaves the pixels as they are until the next present, as before.
+  if (s.black_background) s.black_background = !PaintX11Background(s.window, false);
 }
 
 void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
@@ -268,6 +279,7 @@ void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
     if (areas.empty()) return;
   }
   s.wayland.Show(w, h, units_w > 0 ? std::max(w / units_w, 1) : 1, s.redraw, areas);
+  desktop::TraceStart("first-present");
   s.redraw = false;
 }
 
@@ -364,8 +376,10 @@ void Window::TakeWindowEvent(const SDL_Event& event, std::vector<WindowEvent>& h
   }
   if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
     // The surface still holds the picture: shown again as it is (the
-    // Wayland compositor keeps it itself).
-    if (!s.redraw) {
+    // Wayland compositor keeps it itself). Before the first present the
+    // server has painted the blank screen itself.
+    if (s.black_background) {
+    } else if (!s.redraw) {
       if (!on_wayland) SDL_UpdateWindowSurface(s.window);
     } else if (!s.capping) {
       Present({});
