@@ -45,6 +45,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,9 +168,10 @@ class Mirror {
       const unsigned char* wanted = &want_[(static_cast<size_t>(row.y) * width_ + row.x) * 3];
       for (int x = 0; x < row.w && same; ++x) {
         const unsigned long pixel = XGetPixel(image, x, 0);
-        same = static_cast<unsigned char>(pixel >> 16) == wanted[x * 3] &&
-               static_cast<unsigned char>(pixel >> 8) == wanted[x * 3 + 1] &&
-               static_cast<unsigned char>(pixel) == wanted[x * 3 + 2];
+        const size_t at = static_cast<size_t>(x) * 3;
+        same = static_cast<unsigned char>(pixel >> 16) == wanted[at] &&
+               static_cast<unsigned char>(pixel >> 8) == wanted[at + 1] &&
+               static_cast<unsigned char>(pixel) == wanted[at + 2];
       }
       if (image->obdata != nullptr) image->data = nullptr;
       XDestroyImage(image);
@@ -232,12 +234,310 @@ class Mirror {
 pid_t SendKey(const std::string& key) {
   std::vector<std::string> words = {"xdotool", "key", "--delay", "0", key};
   std::vector<char*> args;
+  args.reserve(words.size() + 1);
   for (std::string& word : words) args.push_back(word.data());
   args.push_back(nullptr);
   pid_t pid = -1;
   if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, args.data(), environ) != 0) return -1;
   return pid;
 }
+
+// What the command line asks for.
+struct Options {
+  long pid = 0;
+  const char* want_path = "";
+  int width = 0, height = 0;
+  Box region;
+  double since_ms = -1, timeout_ms = 5000;  // since_ms < 0: not given
+  std::string key, gate;
+  bool wait_exit = false, tell_mapped = false;
+  Window window = 0;  // 0: the probe finds PID's own
+};
+
+// The options of a command line of at least five words.
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  options.pid = std::atol(argv[1]);
+  options.want_path = argv[2];
+  options.width = std::atoi(argv[3]);
+  options.height = std::atoi(argv[4]);
+  const Box whole{0, 0, options.width, options.height};
+  options.region = whole;
+  for (int i = 5; i < argc; ++i) {
+    const std::string option = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (option == "--region") {
+      Box& region = options.region;
+      std::sscanf(value, "%d,%d,%d,%d", &region.x, &region.y, &region.w, &region.h);
+      ++i;
+    } else if (option == "--since-ns") {
+      options.since_ms = std::atof(value) / 1e6;
+      ++i;
+    } else if (option == "--gate") {
+      options.gate = value;
+      ++i;
+    } else if (option == "--key") {
+      options.key = value;
+      ++i;
+    } else if (option == "--timeout-ms") {
+      options.timeout_ms = std::atof(value);
+      ++i;
+    } else if (option == "--window") {
+      options.window = std::strtoul(value, nullptr, 0);
+      ++i;
+    } else if (option == "--exit") {
+      options.wait_exit = true;
+    } else if (option == "--mapped") {
+      options.tell_mapped = true;
+    }
+  }
+  options.region = Intersection(options.region, whole);
+  return options;
+}
+
+// The wanted picture, mapped (nullptr when it cannot be, said on stderr where
+// it is not WIDTH x HEIGHT RGB).
+const unsigned char* MapWant(const Options& options) {
+  const size_t want_size = static_cast<size_t>(options.width) * options.height * 3;
+  const int want_fd = open(options.want_path, O_RDONLY | O_CLOEXEC);
+  struct stat want_stat {};
+  if (want_fd < 0 || fstat(want_fd, &want_stat) != 0 || static_cast<size_t>(want_stat.st_size) != want_size) {
+    std::fprintf(stderr, "frame_probe: %s is not %dx%d RGB\n", options.want_path, options.width, options.height);
+    return nullptr;
+  }
+  void* mapped_want = mmap(nullptr, want_size, PROT_READ, MAP_PRIVATE, want_fd, 0);
+  close(want_fd);
+  if (mapped_want == MAP_FAILED) return nullptr;
+  return static_cast<const unsigned char*>(mapped_want);
+}
+
+// Returned by a step that does not end the probe; any other value is its exit status.
+constexpr int GoOn = -1;
+
+// What the probe knows of the display and the program as it watches.
+struct Probe {
+  explicit Probe(const Options& given) : options(given), window(given.window), since_ms(given.since_ms) {}
+
+  const Options& options;
+  Display* display = nullptr;
+  int damage_event = 0;
+  Window root = 0;
+  Window window;  // the program's, once known
+  double start_ms = 0;  // when the probe was ready: the timeout and the first frame count from it
+  double since_ms;  // what the figure counts from, once known (else < 0)
+  // Every top-level window made from now on is watched from its making, so
+  // that no drawing on the program's window goes unreported; the drawing seen
+  // on each (as one box) until the program's is known.
+  std::map<Window, Box> drawn_on;
+  std::map<Window, double> drawn_at;
+  std::map<Window, Damage> damages;
+  double mapped_ms = -1;
+  bool pending = false;  // drawn on since the last comparison
+  Box pending_box;
+  double last_drawn_ms = 0;
+  std::optional<Mirror> mirror;
+  pid_t sender = -1;  // xdotool, until it is seen to end
+  bool key_seen = false;
+  int pidfd = -1;
+
+  bool FirstFrame() const { return options.key.empty() && !options.wait_exit; }
+  bool Expired() const { return NowMs() - start_ms > options.timeout_ms; }
+  void Watch(Window w) {
+    if (damages.count(w) == 0) damages[w] = XDamageCreate(display, w, XDamageReportRawRectangles);
+  }
+
+  // Ready to be told of the program's window before anything else: the
+  // program may be making it already.
+  int Connect() {
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 2;
+    int damage_error = 0;
+    if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+      std::fprintf(stderr, "frame_probe: the X server has no DAMAGE extension\n");
+      return 2;
+    }
+    XSetErrorHandler(ErrorHandler);
+    start_ms = NowMs();
+    root = DefaultRootWindow(display);
+    if (window == 0) {
+      XSelectInput(display, root, SubstructureNotifyMask);
+      XSync(display, False);
+    }
+    return GoOn;
+  }
+
+  // The program's window if it is made already; the others watched, for a first frame.
+  int FindMadeWindow() {
+    if (window != 0) return GoOn;
+    Window parent_return = 0, root_return = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, root, &root_return, &parent_return, &children, &count)) {
+      for (unsigned i = 0; i < count && window == 0; ++i) {
+        if (IsProgramWindow(display, children[i], options.pid, options.width, options.height))
+          window = children[i];
+        else if (FirstFrame())
+          Watch(children[i]);  // made just now, perhaps: not yet shown
+      }
+      if (children != nullptr) XFree(children);
+    }
+    // Shown before the probe could watch it: its first frame's time is not known.
+    if (window != 0 && FirstFrame()) return std::puts("timeout (the window was shown before the probe watched)"), 1;
+    return GoOn;
+  }
+
+  void StartWatching(const unsigned char* want) {
+    if (window != 0) Watch(window);
+    last_drawn_ms = NowMs();
+    mirror.emplace(want, options.width, options.height, options.region);
+    pidfd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(options.pid), 0));
+  }
+
+  // The window must be there to be given the key.
+  int AwaitWindow() {
+    while (window == 0) {
+      if (Expired() || Ended(options.pid)) return std::puts("timeout"), 1;
+      XEvent event;
+      pollfd fd{ConnectionNumber(display), POLLIN, 0};
+      if (XPending(display) == 0) poll(&fd, 1, 10);
+      while (XPending(display) > 0) {
+        XNextEvent(display, &event);
+        if ((event.type == MapNotify || event.type == ConfigureNotify) &&
+            IsProgramWindow(display, event.type == MapNotify ? event.xmap.window : event.xconfigure.window,
+                            options.pid, options.width, options.height))
+          window = event.type == MapNotify ? event.xmap.window : event.xconfigure.window;
+      }
+    }
+    Watch(window);
+    return GoOn;
+  }
+
+  int SendTheKey() {
+    if (window == 0) {
+      if (const int status = AwaitWindow(); status != GoOn) return status;
+    }
+    XSelectInput(display, window, KeyPressMask);
+    if (!options.wait_exit) mirror->ReadAndCompare(display, window, options.region);  // the picture before the key
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    drawn_on.clear();
+    sender = SendKey(options.key);
+    if (sender < 0) return 2;
+    return GoOn;
+  }
+
+  int OpenGate() {
+    const int fd = open(options.gate.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return 2;
+    since_ms = NowMs();
+    [[maybe_unused]] const ssize_t written = write(fd, "\n", 1);
+    close(fd);
+    return GoOn;
+  }
+
+  // Waits for the server, the process's end, or the end of the drawing's pause.
+  void Wait() const {
+    int wait_ms = 20;
+    if (pending) wait_ms = std::max(0, static_cast<int>(SettleMs - (NowMs() - last_drawn_ms) + 0.999));
+    if (XPending(display) == 0) {
+      pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {pidfd, POLLIN, 0}};
+      poll(fds, pidfd >= 0 ? 2 : 1, wait_ms);
+    }
+  }
+
+  void Drawn(const XDamageNotifyEvent& notify, double now) {
+    const Box box{notify.area.x, notify.area.y, notify.area.width, notify.area.height};
+    if (window == 0) {
+      drawn_on[notify.drawable] = Union(drawn_on[notify.drawable], box);
+      drawn_at[notify.drawable] = now;
+    } else if (notify.drawable == window && !Intersection(box, options.region).Empty() && !options.wait_exit) {
+      pending = true;
+      pending_box = Union(pending_box, box);
+      last_drawn_ms = now;
+    }
+  }
+
+  // `w` is shown: whether it is the program's, and what was drawn on it.
+  void Shown(Window w, double now) {
+    if (!IsProgramWindow(display, w, options.pid, options.width, options.height)) return;
+    window = w;
+    mapped_ms = now;
+    Watch(window);
+    for (auto& [other, damage] : damages)
+      if (other != window) XDamageDestroy(display, damage);
+    // What was drawn on it before it was known (a window's own
+    // background, mapped): compared as drawn then.
+    if (!options.wait_exit && !drawn_on[window].Empty()) {
+      pending = true;
+      pending_box = drawn_on[window];
+      last_drawn_ms = drawn_at[window];
+    }
+    drawn_on.clear();
+    drawn_at.clear();
+  }
+
+  // Takes one event from the server, which told of it by `now`.
+  void TakeEvent(double now) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == damage_event + XDamageNotify) {
+      Drawn(*reinterpret_cast<XDamageNotifyEvent*>(&event), now);
+    } else if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+      if (window == 0) Watch(event.xcreatewindow.window);
+    } else if (window == 0 && (event.type == MapNotify || event.type == ConfigureNotify)) {
+      Shown(event.type == MapNotify ? event.xmap.window : event.xconfigure.window, now);
+    } else if (event.type == KeyPress && !key_seen) {
+      key_seen = true;
+      if (since_ms < 0) since_ms = now;
+    }
+  }
+
+  void ReapSender() {
+    if (sender > 0 && waitpid(sender, nullptr, WNOHANG) == sender) {
+      sender = -1;
+      // No press seen at the window (another window had the keys): from xdotool's end.
+      if (since_ms < 0) since_ms = NowMs();
+    }
+  }
+
+  // With --exit, once the key is sent: the process's end, the moment it is seen.
+  int ExitSeen() const {
+    if (!options.wait_exit || since_ms < 0 || sender >= 0) return GoOn;
+    if (pidfd >= 0) {
+      pollfd fd{pidfd, POLLIN, 0};
+      if (poll(&fd, 1, 0) > 0) {
+        std::printf("%.1f\n", NowMs() - since_ms);
+        return 0;
+      }
+    } else if (Ended(options.pid)) {
+      std::printf("%.1f\n", NowMs() - since_ms);
+      return 0;
+    }
+    return GoOn;
+  }
+
+  // Once the drawing has paused: whether the picture is now the wanted one.
+  int PictureSettled() {
+    if (!pending || NowMs() - last_drawn_ms < SettleMs || window == 0) return GoOn;
+    pending = false;
+    const Box box = pending_box;
+    pending_box = {};
+    if (mirror->MightMatch(display, window, box) && mirror->ReadAndCompare(display, window, box) && since_ms >= 0) {
+      if (options.tell_mapped && mapped_ms >= 0)
+        std::printf("%.1f %.1f\n", last_drawn_ms - since_ms, mapped_ms - since_ms);
+      else
+        std::printf("%.1f\n", last_drawn_ms - since_ms);
+      XCloseDisplay(display);
+      return 0;
+    }
+    return GoOn;
+  }
+
+  int TimedOut() const {
+    if (!Expired() && (options.wait_exit || !Ended(options.pid))) return GoOn;
+    if (sender > 0) waitpid(sender, nullptr, 0);
+    return std::puts("timeout"), 1;
+  }
+};
 
 }  // namespace
 
@@ -246,222 +546,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: frame_probe PID WANT.rgb WIDTH HEIGHT [options]\n");
     return 2;
   }
-  const long pid = std::atol(argv[1]);
-  const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
-  Box region{0, 0, width, height};
-  double since_ms = -1, timeout_ms = 5000;
-  std::string key, gate;
-  bool wait_exit = false, tell_mapped = false;
-  Window window = 0;
-  for (int i = 5; i < argc; ++i) {
-    const std::string option = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : "";
-    if (option == "--region") {
-      std::sscanf(value, "%d,%d,%d,%d", &region.x, &region.y, &region.w, &region.h);
-      ++i;
-    } else if (option == "--since-ns") {
-      since_ms = std::atof(value) / 1e6;
-      ++i;
-    } else if (option == "--gate") {
-      gate = value;
-      ++i;
-    } else if (option == "--key") {
-      key = value;
-      ++i;
-    } else if (option == "--timeout-ms") {
-      timeout_ms = std::atof(value);
-      ++i;
-    } else if (option == "--window") {
-      window = std::strtoul(value, nullptr, 0);
-      ++i;
-    } else if (option == "--exit") {
-      wait_exit = true;
-    } else if (option == "--mapped") {
-      tell_mapped = true;
-    }
-  }
-  region = Intersection(region, {0, 0, width, height});
-  // Ready to be told of the program's window before anything else: the
-  // program may be making it already.
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 2;
-  int damage_event = 0, damage_error = 0;
-  if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
-    std::fprintf(stderr, "frame_probe: the X server has no DAMAGE extension\n");
-    return 2;
-  }
-  XSetErrorHandler(ErrorHandler);
-  const double start = NowMs();
-  const auto expired = [&] { return NowMs() - start > timeout_ms; };
-  const Window root = DefaultRootWindow(display);
-  if (window == 0) {
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);
-  }
-  // Every top-level window made from now on is watched from its making, so
-  // that no drawing on the program's window goes unreported; the drawing seen
-  // on each (as one box) until the program's is known.
-  std::map<Window, Box> drawn_on;
-  std::map<Window, double> drawn_at;
-  std::map<Window, Damage> damages;
-  const auto watch = [&](Window w) {
-    if (damages.count(w) == 0) damages[w] = XDamageCreate(display, w, XDamageReportRawRectangles);
-  };
-  double mapped_ms = -1;
-  const bool first_frame = key.empty() && !wait_exit;
-  if (window == 0) {
-    Window parent_return = 0, root_return = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, root, &root_return, &parent_return, &children, &count)) {
-      for (unsigned i = 0; i < count && window == 0; ++i) {
-        if (IsProgramWindow(display, children[i], pid, width, height))
-          window = children[i];
-        else if (first_frame)
-          watch(children[i]);  // made just now, perhaps: not yet shown
-      }
-      if (children != nullptr) XFree(children);
-    }
-    // Shown before the probe could watch it: its first frame's time is not known.
-    if (window != 0 && first_frame) return std::puts("timeout (the window was shown before the probe watched)"), 1;
-  }
+  const Options options = ParseOptions(argc, argv);
+  Probe probe(options);
+  if (const int status = probe.Connect(); status != GoOn) return status;
+  if (const int status = probe.FindMadeWindow(); status != GoOn) return status;
   // Mapped, not read: the program may be drawing meanwhile, and its drawing is
   // only reported to a probe that is listening.
-  const size_t want_size = static_cast<size_t>(width) * height * 3;
-  const int want_fd = open(argv[2], O_RDONLY | O_CLOEXEC);
-  struct stat want_stat {};
-  if (want_fd < 0 || fstat(want_fd, &want_stat) != 0 || static_cast<size_t>(want_stat.st_size) != want_size) {
-    std::fprintf(stderr, "frame_probe: %s is not %dx%d RGB\n", argv[2], width, height);
-    return 2;
+  const unsigned char* want = MapWant(options);
+  if (want == nullptr) return 2;
+  probe.StartWatching(want);
+  if (!options.key.empty()) {
+    if (const int status = probe.SendTheKey(); status != GoOn) return status;
   }
-  void* mapped_want = mmap(nullptr, want_size, PROT_READ, MAP_PRIVATE, want_fd, 0);
-  close(want_fd);
-  if (mapped_want == MAP_FAILED) return 2;
-  const auto* want = static_cast<const unsigned char*>(mapped_want);
-  if (window != 0) watch(window);
-  bool pending = false;
-  Box pending_box;
-  double last_drawn_ms = NowMs();
-  Mirror mirror(want, width, height, region);
-
-  pid_t sender = -1;
-  bool key_seen = false;
-  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-  if (!key.empty()) {
-    if (window == 0) {
-      // The window must be there to be given the key.
-      while (window == 0) {
-        if (expired() || Ended(pid)) return std::puts("timeout"), 1;
-        XEvent event;
-        pollfd fd{ConnectionNumber(display), POLLIN, 0};
-        if (XPending(display) == 0) poll(&fd, 1, 10);
-        while (XPending(display) > 0) {
-          XNextEvent(display, &event);
-          if ((event.type == MapNotify || event.type == ConfigureNotify) &&
-              IsProgramWindow(display, event.type == MapNotify ? event.xmap.window : event.xconfigure.window, pid,
-                              width, height))
-            window = event.type == MapNotify ? event.xmap.window : event.xconfigure.window;
-        }
-      }
-      watch(window);
-    }
-    XSelectInput(display, window, KeyPressMask);
-    if (!wait_exit) mirror.ReadAndCompare(display, window, region);  // the picture before the key
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    drawn_on.clear();
-    sender = SendKey(key);
-    if (sender < 0) return 2;
+  if (!options.gate.empty()) {
+    if (const int status = probe.OpenGate(); status != GoOn) return status;
   }
-  if (!gate.empty()) {
-    const int fd = open(gate.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return 2;
-    since_ms = NowMs();
-    [[maybe_unused]] const ssize_t written = write(fd, "\n", 1);
-    close(fd);
-  }
-  if (since_ms < 0 && key.empty()) since_ms = start;
+  if (probe.since_ms < 0 && options.key.empty()) probe.since_ms = probe.start_ms;
 
   for (;;) {
-    // Wait for the server, the process's end, or the end of the drawing's pause.
-    int wait_ms = 20;
-    if (pending) wait_ms = std::max(0, static_cast<int>(SettleMs - (NowMs() - last_drawn_ms) + 0.999));
-    if (XPending(display) == 0) {
-      pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {pidfd, POLLIN, 0}};
-      poll(fds, pidfd >= 0 ? 2 : 1, wait_ms);
-    }
+    probe.Wait();
     const double now = NowMs();
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == damage_event + XDamageNotify) {
-        const auto& notify = *reinterpret_cast<XDamageNotifyEvent*>(&event);
-        const Box box{notify.area.x, notify.area.y, notify.area.width, notify.area.height};
-        if (window == 0) {
-          drawn_on[notify.drawable] = Union(drawn_on[notify.drawable], box);
-          drawn_at[notify.drawable] = now;
-        } else if (notify.drawable == window && !Intersection(box, region).Empty() && !wait_exit) {
-          pending = true;
-          pending_box = Union(pending_box, box);
-          last_drawn_ms = now;
-        }
-      } else if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
-        if (window == 0) watch(event.xcreatewindow.window);
-      } else if (window == 0 && (event.type == MapNotify || event.type == ConfigureNotify)) {
-        const Window w = event.type == MapNotify ? event.xmap.window : event.xconfigure.window;
-        if (IsProgramWindow(display, w, pid, width, height)) {
-          window = w;
-          mapped_ms = now;
-          watch(window);
-          for (auto& [other, damage] : damages)
-            if (other != window) XDamageDestroy(display, damage);
-          // What was drawn on it before it was known (a window's own
-          // background, mapped): compared as drawn then.
-          if (!wait_exit && !drawn_on[window].Empty()) {
-            pending = true;
-            pending_box = drawn_on[window];
-            last_drawn_ms = drawn_at[window];
-          }
-          drawn_on.clear();
-          drawn_at.clear();
-        }
-      } else if (event.type == KeyPress && !key_seen) {
-        key_seen = true;
-        if (since_ms < 0) since_ms = now;
-      }
-    }
-    if (sender > 0 && waitpid(sender, nullptr, WNOHANG) == sender) {
-      sender = -1;
-      // No press seen at the window (another window had the keys): from xdotool's end.
-      if (since_ms < 0) since_ms = NowMs();
-    }
-    if (wait_exit && since_ms >= 0 && sender < 0) {
-      if (pidfd >= 0) {
-        pollfd fd{pidfd, POLLIN, 0};
-        if (poll(&fd, 1, 0) > 0) {
-          std::printf("%.1f\n", NowMs() - since_ms);
-          return 0;
-        }
-      } else if (Ended(pid)) {
-        std::printf("%.1f\n", NowMs() - since_ms);
-        return 0;
-      }
-    }
-    if (pending && NowMs() - last_drawn_ms >= SettleMs && window != 0) {
-      pending = false;
-      const Box box = pending_box;
-      pending_box = {};
-      if (mirror.MightMatch(display, window, box) && mirror.ReadAndCompare(display, window, box) && since_ms >= 0) {
-        if (tell_mapped && mapped_ms >= 0)
-          std::printf("%.1f %.1f\n", last_drawn_ms - since_ms, mapped_ms - since_ms);
-        else
-          std::printf("%.1f\n", last_drawn_ms - since_ms);
-        XCloseDisplay(display);
-        return 0;
-      }
-    }
-    if (expired() || (!wait_exit && Ended(pid))) {
-      if (sender > 0) waitpid(sender, nullptr, 0);
-      return std::puts("timeout"), 1;
-    }
+    while (XPending(probe.display) > 0) probe.TakeEvent(now);
+    probe.ReapSender();
+    if (const int status = probe.ExitSeen(); status != GoOn) return status;
+    if (const int status = probe.PictureSettled(); status != GoOn) return status;
+    if (const int status = probe.TimedOut(); status != GoOn) return status;
   }
 }
