@@ -97,7 +97,7 @@ void AnchorPathSplit(benchmark::State& state) {
   char parts[256];
   for (auto _ : state) {
     size_t count = 0;
-    for (const char c : path) parts[count++] = c == '\\' ? 0 : (c >= 'a' && c <= 'z' ? c - 32 : c);
+    for (const char c : path) parts[count++] = c == '\\' ? '\0' : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
     benchmark::DoNotOptimize(parts);
     benchmark::DoNotOptimize(count);
     benchmark::ClobberMemory();

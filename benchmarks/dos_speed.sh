@@ -16,12 +16,13 @@
 #          (its meter filled: the screen is still from then on)
 #   fill   z (DOSBox's Z: is full) to the first look that shows Z:'s screen
 #          complete: the pass and its last fill step
-# Both are read off the window by frame_probe (a look about every millisecond;
+# Both are read off the window by frame_probe (told of each drawing by the X server;
 # DOSBox shows a new frame 70 times a second). The pictures looked for are
 # DOSBox's own, captured once at 20000 cycles after they matched volgauge-sim's
 # pixel for pixel. The anchor, "model", is the pacing model's time for the
 # same pass, the time a desktop window takes for it: its drawing calls (from
-# volgauge-sim's timeline) costed as platform/desktop/pacing.cpp costs them.
+# volgauge-sim's timeline) costed as platform/desktop/pacing.cpp costs them
+# (benchmarks/pacing_model.awk, which the whole-process benchmarks share).
 # Exit 77 when DOSBox or the X tools are missing.
 set -uo pipefail
 build=${1:?usage: dos_speed.sh BUILD_DIR [RUNS] [CYCLES...]}
@@ -54,32 +55,10 @@ mapfile -t sim_pc < <(sim_args_of "$work/c/PROBE.TXT")
 
 # model TIMELINE WIDTH: the pacing model's ms for the start (to the last drawing
 # before the first key read) and for the key's pass (its key to its last click).
-# Bars and straight lines are costed span by span as the model does; the short
-# diagonal strokes of text are charged their calls only (a few µs in all).
+pacing_model=$(realpath "$(dirname "$0")/pacing_model.awk")
 model() {
-  awk -v width="$2" '
-    function span(x1, x2,   first, last, merged) {
-      if (x1 > x2) { t = x1; x1 = x2; x2 = t }
-      if (x1 < 0) x1 = 0; if (x2 > width - 1) x2 = width - 1
-      if (x1 > x2) return 0
-      first = int(x1 / 8); last = int(x2 / 8); merged = 0
-      if (x1 % 8 != 0) merged++
-      if (x2 % 8 != 7 && (last != first || merged == 0)) merged++
-      return ((last - first + 1 - merged) * 60 + merged * 120) / 1e6
-    }
-    function rows(y1, y2) { return (y1 > y2 ? y1 - y2 : y2 - y1) + 1 }
-    /^key read/ { reads++; if (reads == 1) start = drawn; if (reads == 2) fill = clicked - pass_start; next }
-    /^key press/ { if (reads == 1) pass_start = now; next }
-    /^draw bar/ { now += 1.45 + rows($4, $6) * span($3, $5); drawn = now; next }
-    /^draw line/ {
-      now += 0.015
-      if ($4 == $6) now += span($3, $5)
-      else if ($3 == $5) now += rows($4, $6) * span($3, $3)
-      drawn = now; next }
-    /^draw text/ { now += 0.040; drawn = now; next }
-    /^sound on 680 / { clicked = now; next }
-    /^sound delay/ { now += $3; next }
-    END { printf "%.1f %.1f\n", start, fill }' "$1"
+  awk -v width="$2" -f "$pacing_model" "$1" |
+    awk '$1 == "start" {start = $2} $1 == "fill" {fill = $2} END {print start, fill}'
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }

@@ -3,9 +3,11 @@
 # window (anchor_window) as clients of Weston, whose X11 backend shows its
 # output in a window on a private Xvfb, where frame_probe watches it. Weston's
 # kiosk shell gives each client the whole output, so the output is the
-# picture's size. Figures: start to the first complete frame (median and
-# spread), a key to its figures, the CPU time of a 100 per cent fill's pass,
-# CPU while waiting for a key, peak memory.
+# picture's size. frame_probe is told of each of Weston's drawings on that
+# window. Figures: start to the first complete frame (median and spread), a key
+# to its figures, both beside the bare window's and the pacing model's floors,
+# the CPU time of a 100 per cent fill's pass, CPU while waiting for a key, peak
+# memory; where the start's time goes; the probe's check; the machine's load.
 # usage: wayland_process.sh VOLGAUGE VOLGAUGE-SIM [RUNS [SCALE]]   (tools from the build beside VOLGAUGE)
 #   SCALE 1: the output and the picture 640 x 480 (default); 2: 1280 x 960; 4: 2560 x 1920
 set -uo pipefail
@@ -37,19 +39,16 @@ xdotool mousemove $((W + 63)) $((H + 63))
 cd "$WORK/c"
 unset SDL_AUDIODRIVER DISPLAY_FOR_CLIENTS
 
-start() {  # PROGRAM [ARGS]: a Wayland client only (no DISPLAY); sets APP and T0
-  T0=$(date +%s%N)
-  env -u DISPLAY "$@" > /dev/null 2>&1 &
-  APP=$!
-}
+start() { traced env -u DISPLAY "$@"; }  # PROGRAM [ARGS]: a Wayland client only (no DISPLAY), at the gate; sets APP
 # SDL 2.26's Wayland driver has a window surface only through its renderer.
 start_anchor() { SDL_FRAMEBUFFER_ACCELERATION=1 start "$ANCHOR" "$@"; }
 probe() { "$PROBE" "$APP" "$@" --window "$OUTPUT"; }
-first_frame() { probe "$WORK/want-1.rgb" $W $H --region $ABOVE_POINTER --since-ns "$T0" --timeout-ms 5000; }
+first_frame() { probe "$WORK/want-1.rgb" $W $H --region $ABOVE_POINTER --gate "$GATE" --timeout-ms 5000 "$@"; }
 
+machine_before=$(machine_note)
 for f in frames-volgauge frames-anchor keys keys-anchor fill-cpu; do : > "$WORK/$f"; done
 for run in $(seq "$RUNS"); do
-  anchor_first_frame_and_key
+  anchor_first_frame_and_key "$run"
   stop_app
   volgauge_first_frame_and_keys "$run"
   fill_cpu
@@ -57,6 +56,12 @@ for run in $(seq "$RUNS"); do
 done
 anchor_waiting
 
+check=$(probe_check 10 "$RUNS")
+
 echo "VolGauge against a bare SDL2 window with the same picture on Weston ($RUNS runs, medians; output ${W}x$H)"
+echo "before: $machine_before"
 shared_rows
 echo "(timeouts: $(cat "$WORK"/frames-* "$WORK"/keys* | grep -c timeout))"
+echo "$check"
+trace_rows
+echo "after: $(machine_note)"

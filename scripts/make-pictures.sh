@@ -33,7 +33,7 @@ cleanup() {
   cd /
   [ -n "$WINESERVER" ] && WINEPREFIX="$ROOT/prefix" "$WINESERVER" -k 2> /dev/null
   stop_private_xvfb
-  for m in "$ROOT"/c "$ROOT"/d; do mountpoint -q "$m" 2> /dev/null && umount "$m"; done
+  unmount_drives "$ROOT"/c "$ROOT"/d
   rm -rf "$ROOT"
 }
 trap cleanup EXIT

@@ -47,12 +47,11 @@ TEST(RunnerOptions, EachProblemIsOneMessageFromParsingOrFromTheOptionsTogether) 
       {{"--help"}, nullptr},
   };
   for (const auto& c : cases) {
-    sim::RunnerOptions options;
-    const auto problem = sim::ParseRunnerOptions(c.args, options);
+    const auto options = sim::ParseRunnerOptions(c.args);
     if (c.problem == nullptr) {
-      EXPECT_FALSE(problem) << c.args[0] << ": " << problem.value_or("");
+      EXPECT_TRUE(options) << c.args[0] << ": " << options.Error();
     } else {
-      EXPECT_EQ(problem.value_or("(none)"), c.problem) << c.args[0];
+      EXPECT_EQ(options ? "(none)" : options.Error(), c.problem) << c.args[0];
     }
   }
 }

@@ -35,10 +35,9 @@ std::vector<std::string> Words(const std::string& text) {
 
 namespace {
 sim::SimConfig Described(const std::string& arguments) {
-  sim::RunnerOptions options;
-  const auto problem = sim::ParseRunnerOptions(Words(arguments), options);
-  EXPECT_FALSE(problem) << *problem;
-  return options.config;
+  const auto options = sim::ParseRunnerOptions(Words(arguments));
+  EXPECT_TRUE(options) << options.Error();
+  return options ? options->config : sim::SimConfig{};
 }
 }  // namespace
 
@@ -80,14 +79,14 @@ size_t SoundCount(const sim::SimRecord& record, const std::string& line) {
 
 std::string CompareWithGolden(const sim::Screen& screen, const std::string& name) {
   const std::string path = std::string(VOLGAUGE_GOLDEN_DIR) + "/" + name + ".png";
-  std::string error;
   const char* update = std::getenv("VOLGAUGE_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
-    if (!sim::WriteScreenPng(path, screen, error)) return error;
-    return "";
+    const auto written = sim::WriteScreenPng(path, screen);
+    return written ? "" : written.Error();
   }
-  sim::Screen golden;
-  if (!sim::ReadScreenPng(path, golden, error)) return error;
+  const auto read = sim::ReadScreenPng(path);
+  if (!read) return read.Error();
+  const sim::Screen& golden = *read;
   if (golden.width != screen.width || golden.height != screen.height) {
     std::ostringstream out;
     out << name << ": golden is " << golden.width << "x" << golden.height << ", screen is "

@@ -124,10 +124,10 @@ TEST(Timeline, HandedOnAsItHappensInsteadOfKept) {
   output.dos.to = [&](const std::string& line) { dos.push_back(line); };
   output.timeline.to = [&](const std::string& line) { timeline.push_back(line); };
   output.screens.to = [&](const sim::Screen& screen) { screens.push_back(screen.pixels); };
-  sim::RunnerOptions options;
-  ASSERT_FALSE(sim::ParseRunnerOptions(
-      {"--drive", "C=1000,500", "--drive", "D=notready", "--keys", "d Esc"}, options));
-  const auto passed = sim::RunOnSim(options.config, output);
+  const auto options =
+      sim::ParseRunnerOptions({"--drive", "C=1000,500", "--drive", "D=notready", "--keys", "d Esc"});
+  ASSERT_TRUE(options) << options.Error();
+  const auto passed = sim::RunOnSim(options->config, output);
   EXPECT_EQ(sound, kept.sound);
   EXPECT_EQ(draws, kept.draws);
   EXPECT_EQ(dos, kept.dos);

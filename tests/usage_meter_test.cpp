@@ -1,6 +1,7 @@
 // The meter fill: where it ends, how many steps and clicks it takes, its colour.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ Fill FillFor(const std::string& adapter, int used) {
   Fill fill;
   for (const auto& bar : MeterBars(record)) {
     int x1, y1, x2, y2, colour;
-    sscanf(bar.c_str(), "bar %d %d %d %d %d", &x1, &y1, &x2, &y2, &colour);
+    if (sscanf(bar.c_str(), "bar %d %d %d %d %d", &x1, &y1, &x2, &y2, &colour) != 5) {
+      ADD_FAILURE() << "not a bar: " << bar;
+      continue;
+    }
     if (colour == Green || colour == LightGrey) continue;  // the track and the meter frame's face
     fill.right_end = x2;
     fill.colour = std::to_string(colour);
@@ -48,22 +52,22 @@ struct Row {
   int target_720, end_720, steps_720;
 };
 
+// The target is MeterTarget's; the fill's end and steps show the animation's
+// lift of a target below 30 by 24 (a share of 0 still fills to 7, so no step).
 TEST(UsageMeter, FillsAsTheTableForBothWidths) {
   const Row rows[] = {
-      {0, 7, -1, 0, 7, -1, 0},         {1, 13, 32, 2, 14, 32, 2},
-      {2, 19, 38, 5, 21, 40, 6},       {3, 25, 44, 8, 28, 46, 9},
-      {4, 31, 50, 11, 35, 54, 13},     {5, 37, 56, 14, 41, 60, 16},
-      {6, 44, 62, 17, 48, 66, 19},     {7, 50, 68, 20, 31, 50, 11},
-      {8, 32, 50, 11, 38, 56, 14},     {9, 38, 56, 14, 45, 64, 18},
-      {10, 44, 62, 17, 52, 70, 21},    {25, 135, 154, 63, 155, 174, 73},
+      {0, -17, -1, 0, -17, -1, 0},        {1, -11, 32, 2, -10, 32, 2},
+      {2, -5, 38, 5, -3, 40, 6},          {3, 1, 44, 8, 4, 46, 9},
+      {4, 7, 50, 11, 11, 54, 13},         {5, 13, 56, 14, 17, 60, 16},
+      {6, 20, 62, 17, 24, 66, 19},        {7, 26, 68, 20, 31, 50, 11},
+      {8, 32, 50, 11, 38, 56, 14},        {9, 38, 56, 14, 45, 64, 18},
+      {10, 44, 62, 17, 52, 70, 21},       {25, 135, 154, 63, 155, 174, 73},
       {50, 288, 306, 139, 328, 346, 159}, {75, 440, 458, 215, 500, 518, 245},
       {100, 592, 608, 290, 672, 688, 330},
   };
   for (const Row& row : rows) {
-    // The raise by 24 below 30 is part of the animation, not of the target.
-    auto raised = [](int target) { return target < 30 ? target + 24 : target; };
-    EXPECT_EQ(raised(MeterTarget(row.used, 609)), row.target_640) << row.used;
-    EXPECT_EQ(raised(MeterTarget(row.used, 689)), row.target_720) << row.used;
+    EXPECT_EQ(MeterTarget(row.used, 609), row.target_640) << row.used;
+    EXPECT_EQ(MeterTarget(row.used, 689), row.target_720) << row.used;
 
     const Fill vga = FillFor("vga", row.used);
     EXPECT_EQ(vga.right_end, row.end_640) << row.used;

@@ -12,6 +12,7 @@
 #include "platform/desktop/changed_area.h"
 #include "platform/desktop/window_event.h"
 #include "platform/hosted/disk_space.h"
+#include "platform/hosted/result.h"
 #include "platform/machine.h"
 
 namespace desktop {
@@ -21,8 +22,9 @@ class DesktopWindow {
   // Any thread: makes a waiting Wait() return.
   virtual void Wake() = 0;
   // Opens the window for `mode`, showing `pixels` (colour numbers, owned by the
-  // caller), at the largest whole multiple of the picture that suits the desktop.
-  virtual bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) = 0;
+  // caller), at the largest whole multiple of the picture that suits the desktop;
+  // else why not.
+  virtual hosted::Result<void> Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   // Shows the parts of the screen that changed (in screen pixels) now; the

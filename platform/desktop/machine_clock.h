@@ -28,8 +28,9 @@ class MachineClock {
   }
 
   // The program was asked for at `asked_ms` of the real time source, before
-  // now: real and machine time count from there, so the start draws at once
-  // up to the time it took to get going (the web page: its navigation's start).
+  // it could look: real and machine time count from there, so the start draws
+  // at once up to the time it took to get going (the desktop: the process's
+  // beginning; the web page: its navigation's start).
   void StartFrom(double asked_ms) {
     Start();
     epoch_ms_ = asked_ms;

@@ -100,8 +100,7 @@ std::string UsageText(const std::string& program, const std::string& drives_opti
 const char* const VersionText = "volgauge " VOLGAUGE_VERSION "\n"
                                 "Licence: MIT (free to use, change and hand on; no warranty)\n";
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error) {
+hosted::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   for (const auto& arg : args) {
     const auto option = std::find_if(std::begin(Options), std::end(Options), [&](const Option& o) {
@@ -110,8 +109,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     if (option != std::end(Options)) {
       line.*option->flag = true;
     } else if (!arg.empty() && arg[0] == '-') {
-      error = "unknown option '" + hosted::Shown(arg) + "'";
-      return std::nullopt;
+      return hosted::Failure{"unknown option '" + hosted::Shown(arg) + "'"};
     } else {
       line.program_arguments.push_back(arg);
     }
@@ -119,15 +117,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   return line;
 }
 
-std::optional<DisplayHardware> AdapterHardware(const std::string& name, std::string& error) {
+hosted::Result<DisplayHardware> AdapterHardware(const std::string& name) {
   // The table volgauge-sim's --adapter reads too.
   if (name.empty()) return hosted::HardwareOf(hosted::Adapter::Vga);
   const auto adapter = hosted::AdapterNamed(name);
-  if (!adapter) {
-    error = "VOLGAUGE_ADAPTER='" + hosted::Shown(name) + "' names no adapter (" +
-            hosted::AdapterNames() + ")";
-    return std::nullopt;
-  }
+  if (!adapter)
+    return hosted::Failure{"VOLGAUGE_ADAPTER='" + hosted::Shown(name) + "' names no adapter (" +
+                           hosted::AdapterNames() + ")"};
   return hosted::HardwareOf(*adapter);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the user can set on either desktop: the command line and VOLGAUGE_ADAPTER.
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/hosted/result.h"
 #include "platform/machine.h"
 
 namespace desktop {
@@ -28,10 +28,9 @@ struct CommandLine {
   std::vector<std::string> program_arguments;  // what the program sees as its parameters
 };
 // Anything that starts with '-' is an option (no drive letter is '-').
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error);
+hosted::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
 
 // VOLGAUGE_ADAPTER: the names of volgauge-sim --adapter; unset or empty means vga.
-std::optional<DisplayHardware> AdapterHardware(const std::string& name, std::string& error);
+hosted::Result<DisplayHardware> AdapterHardware(const std::string& name);
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/pacing.h"
 
 namespace desktop {
@@ -30,7 +31,7 @@ bool WindowedScreen::EnterGraphics(const VideoMode& mode) {
   screen_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
   presenter_.NewScreen(mode.width, mode.height, clock.RealMs());
   hotspots.Forget();
-  return window_.Open(mode, &screen_);
+  return Succeeded(window_.Open(mode, &screen_), "window failed");
 }
 
 void WindowedScreen::WriteSpan(int16_t y, int16_t x1, int16_t x2, uint8_t colour) {

@@ -2,6 +2,8 @@
 // the keys, the speaker and the clock all go to the machine's windowed screen.
 #include "platform/desktop/windowed_seam.h"
 
+#include "platform/desktop/start_trace.h"
+
 using desktop::MachineScreen;
 
 bool MachineEnterGraphics(const VideoMode& mode) { return MachineScreen().EnterGraphics(mode); }
@@ -27,7 +29,10 @@ void MachineNoteHotspot(int16_t left, int16_t top, int16_t right, int16_t bottom
   MachineScreen().hotspots.Declare({left, top, right, bottom, key});
 }
 
-void MachineNoteKeyRead() { MachineScreen().ShowNow(); }
+void MachineNoteKeyRead() {
+  MachineScreen().ShowNow();
+  desktop::TraceStart("complete");
+}
 KeyPress MachineWaitKey() { return MachineScreen().WaitKey(); }
 bool MachineBreakPending() { return MachineScreen().BreakPending(); }
 

@@ -257,21 +257,23 @@ const MountEntry* MountOf(const std::vector<MountEntry>& mounts, const FileAnswe
 
 }  // namespace
 
-DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCalls& calls) {
+hosted::Result<DriveMap> DriveMap::Make(const std::optional<std::vector<DriveSetting>>& fixed,
+                                        FileCalls& calls) {
+  DriveMap map;
   if (!fixed) {
-    watch_.emplace();
+    map.watch_.emplace();
     const std::vector<MountEntry> mounts = ReadMountTable();
     // Where "/" is no mount point (a chroot), the table does not say which
     // filesystem it is: its device comes from a look at "/" itself.
     if (std::none_of(mounts.begin(), mounts.end(), [](const MountEntry& m) { return m.target == "/"; })) {
       const FileAnswer root = calls.Ask({FileOp::Stat, "/", ""});
-      if (root.answered && root.found) letters_ = DriveLetters(static_cast<dev_t>(root.device));
+      if (root.answered && root.found) map.letters_ = DriveLetters(static_cast<dev_t>(root.device));
     }
-    letters_.Update(mounts);
-    return;
+    map.letters_.Update(mounts);
+    return map;
   }
   const std::vector<MountEntry> mounts = ReadMountTable();
-  fixed_.emplace();
+  map.fixed_.emplace();
   std::vector<FileQuestion> questions;
   for (const auto& setting : *fixed) questions.push_back({FileOp::Canonical, setting.directory, ""});
   // Side by side: drives that do not answer hold the start up by one limit at most.
@@ -283,9 +285,9 @@ DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCa
     const FileAnswer& canonical = answers[i];
     // A file or a FIFO is no drive; a directory that is missing or does not
     // answer may still come, and is shown as a missing disk meanwhile.
-    if (canonical.answered && canonical.found && !canonical.directory && refusal_.empty())
-      refusal_ = std::string(1, setting.letter) + "=" + hosted::Shown(setting.directory) +
-                 " is not a directory";
+    if (canonical.answered && canonical.found && !canonical.directory)
+      return hosted::Failure{std::string(1, setting.letter) + "=" + hosted::Shown(setting.directory) +
+                             " is not a directory"};
     if (canonical.answered) drive.directory = canonical.text;
     if (canonical.answered && canonical.found) {
       drive.mount_id = canonical.mount_id;
@@ -295,8 +297,9 @@ DriveMap::DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCa
         drive.device = entry->device;
       }
     }
-    (*fixed_)[setting.letter] = drive;
+    (*map.fixed_)[setting.letter] = drive;
   }
+  return map;
 }
 
 bool DriveMap::Refresh() {

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/hosted/result.h"
 #include "platform/linux/file_calls.h"
 #include "platform/linux/settings.h"
 
@@ -74,6 +76,7 @@ class MountWatch {
  public:
   MountWatch();
   ~MountWatch();
+  MountWatch(MountWatch&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   MountWatch(const MountWatch&) = delete;
   MountWatch& operator=(const MountWatch&) = delete;
   bool Changed();
@@ -85,27 +88,26 @@ class MountWatch {
 // The map a run uses: VOLGAUGE_DRIVES's letters, fixed as given, when it is
 // set (each directory's type and source from the mount that holds it, found
 // through the file calls), else the mount table's letters, read again
-// whenever the table changes.
+// whenever the table changes. Refused when VOLGAUGE_DRIVES cannot be used as
+// given ("D=/etc/passwd is not a directory").
 class DriveMap {
  public:
-  DriveMap(const std::optional<std::vector<DriveSetting>>& fixed, FileCalls& calls);
+  static hosted::Result<DriveMap> Make(const std::optional<std::vector<DriveSetting>>& fixed,
+                                       FileCalls& calls);
   // Reads the table again if it has changed; true when the letters changed.
   bool Refresh();
   const std::map<char, Drive>& Drives() const { return fixed_ ? *fixed_ : letters_.Drives(); }
   std::map<char, std::string> Directories() const;
-  // Why VOLGAUGE_DRIVES cannot be used as given ("D=/etc/passwd is not a
-  // directory"), "" when it can or is not set.
-  const std::string& Refusal() const { return refusal_; }
   // One line a letter: "D:  /home  ext4  /dev/sda3", control characters,
   // bytes that are no UTF-8 and backslashes in octal as the mount table
   // writes them ("\012").
   std::string Listing() const;
 
  private:
+  DriveMap() = default;
   std::optional<std::map<char, Drive>> fixed_;
   DriveLetters letters_;
   std::optional<MountWatch> watch_;
-  std::string refusal_;
 };
 
 }  // namespace linux_machine

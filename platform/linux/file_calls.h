@@ -53,6 +53,7 @@ class FileCalls {
   // Several calls at once, under one limit between them all.
   virtual std::vector<FileAnswer> AskAll(const std::vector<FileQuestion>& questions) {
     std::vector<FileAnswer> answers;
+    answers.reserve(questions.size());
     for (const auto& question : questions) answers.push_back(Ask(question));
     return answers;
   }

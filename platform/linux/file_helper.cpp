@@ -255,17 +255,17 @@ std::vector<FileAnswer> HelperFileCalls::AskAll(const std::vector<FileQuestion>&
   // One helper answers them in turn while it answers at once (a new helper's
   // start costs more than a call); the first one it is slow on keeps it, and
   // every later one gets a helper of its own.
-  size_t i = 0;
-  for (; i < questions.size(); ++i) {
-    if (StillStuck(questions[i]) || !Send(helper_, questions[i], deadline)) continue;
+  size_t next = 0;
+  for (; next < questions.size(); ++next) {
+    if (StillStuck(questions[next]) || !Send(helper_, questions[next], deadline)) continue;
     if (!ReadableBy(helper_.socket, std::min(deadline, std::chrono::steady_clock::now() + Patience))) {
-      std::swap(helpers[i++], helper_);
+      std::swap(helpers[next++], helper_);
       break;
     }
-    answers[i] = Receive(helper_);
+    answers[next] = Receive(helper_);
   }
-  for (; i < questions.size(); ++i)
-    if (!StillStuck(questions[i])) Send(helpers[i], questions[i], deadline);
+  for (; next < questions.size(); ++next)
+    if (!StillStuck(questions[next])) Send(helpers[next], questions[next], deadline);
   for (;;) {
     std::vector<pollfd> waiting;
     for (const Helper& helper : helpers)

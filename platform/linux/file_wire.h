@@ -11,7 +11,7 @@
 namespace linux_machine {
 
 // The largest message either side sends: a question with two texts of up to 4 KB.
-constexpr size_t MaxFileMessage = 3 * 4096;
+constexpr size_t MaxFileMessage = size_t{3} * 4096;
 
 std::vector<char> Encoded(const FileQuestion& question);
 std::vector<char> Encoded(const FileAnswer& answer);

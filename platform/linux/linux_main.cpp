@@ -8,9 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/program_entry.h"
+#include "platform/desktop/start_trace.h"
+#include "platform/hosted/result.h"
 #include "platform/hosted/shown_value.h"
 #include "platform/hosted/standard_streams.h"
 #include "platform/linux/drive_map.h"
@@ -65,16 +70,43 @@ void WatchSignals() {
   }).detach();
 }
 
-}  // namespace
+// VOLGAUGE_DRIVES named something that is no directory: said before any
+// window, and the end.
+[[noreturn]] void RefuseDrives(const std::string& why) {
+  std::cerr << "volgauge: " << DrivesRefused(why) << std::endl;
+  std::fflush(stdout);
+  linux_machine::ProgramFileCalls().Stop();
+  std::_Exit(SettingError);
+}
 
-int main(int argc, char** argv) {
-  hosted::MakeStandardStreamsSafe();
-  std::string error;
-  const auto line = linux_machine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!line) {
-    std::cerr << "volgauge: " << error << " (volgauge --help tells the usage)\n";
-    return SettingError;
-  }
+// The PulseAudio client's own configuration: a server it names is used as it
+// is. Given the environment's values as the program was started with them, so
+// that it can look at the files beside the display's start.
+std::vector<std::pair<std::string, std::string>> QuietSoundSettings(std::map<std::string, std::string> given) {
+  std::vector<std::pair<std::string, std::string>> settings;
+  const std::vector<std::string> client_config = linux_machine::ClientConfigFiles(
+      given["PULSE_CLIENTCONFIG"], given["PULSE_CONFIG_PATH"], given["XDG_CONFIG_HOME"], given["HOME"]);
+  if (const auto server = linux_machine::QuietSoundServer(
+          given["PULSE_SERVER"], given["PULSE_RUNTIME_PATH"], given["XDG_RUNTIME_DIR"], getuid(),
+          linux_machine::ConfiguredSetting(client_config, "default-server")))
+    settings.emplace_back("PULSE_SERVER", *server);
+  const auto cookies = linux_machine::CookieFiles(given["PULSE_CONFIG_PATH"], given["XDG_CONFIG_HOME"], given["HOME"]);
+  std::error_code no_cookie;
+  const bool cookie_exists = std::any_of(cookies.begin(), cookies.end(), [&](const std::string& file) {
+    return std::filesystem::exists(file, no_cookie);
+  });
+  if (const auto cookie = linux_machine::QuietCookie(
+          given["PULSE_COOKIE"], linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
+    settings.emplace_back("PULSE_COOKIE", *cookie);
+  return settings;
+}
+
+// Everything up to the program's start, which never returns: the exit code
+// when the run ends before it (--help, --version, --drives), or the setting
+// that cannot be used.
+hosted::Result<int> Run(const std::vector<std::string>& args) {
+  const auto line = linux_machine::ParseCommandLine(args);
+  if (!line) return hosted::Failure{line.Error() + " (volgauge --help tells the usage)"};
   if (line->help) {
     std::cout << linux_machine::UsageText;
     return 0;
@@ -86,54 +118,46 @@ int main(int argc, char** argv) {
   linux_machine::LinuxSetup setup;
   setup.program_arguments = line->program_arguments;
   if (const char* drives = std::getenv("VOLGAUGE_DRIVES")) {
-    setup.drive_setting = linux_machine::ParseDriveSetting(drives, error);
-    if (!setup.drive_setting) {
-      std::cerr << "volgauge: " << error << '\n';
-      return SettingError;
-    }
+    auto setting = linux_machine::ParseDriveSetting(drives);
+    if (!setting) return setting.Failed();
+    setup.drive_setting = std::move(*setting);
   }
   // Before any thread: the helper for the calls that may block on a filesystem.
   linux_machine::StartFileHelper();
   if (line->drives) {
-    const linux_machine::DriveMap map(setup.drive_setting, linux_machine::ProgramFileCalls());
-    if (!map.Refusal().empty()) {
-      std::cerr << "volgauge: " << DrivesRefused(map.Refusal()) << '\n';
-      return SettingError;
-    }
-    std::cout << map.Listing();
+    const auto map = linux_machine::DriveMap::Make(setup.drive_setting, linux_machine::ProgramFileCalls());
+    if (!map) return hosted::Failure{DrivesRefused(map.Error())};
+    std::cout << map->Listing();
     return 0;
   }
-  const auto display = linux_machine::AdapterHardware(Environment("VOLGAUGE_ADAPTER"), error);
-  if (!display) {
-    std::cerr << "volgauge: " << error << '\n';
-    return SettingError;
-  }
+  const auto display = linux_machine::AdapterHardware(Environment("VOLGAUGE_ADAPTER"));
+  if (!display) return display.Failed();
   setup.display = *display;
   WatchSignals();
-  if (const std::string refusal = linux_machine::SetUpMachine(setup); !refusal.empty()) {
-    std::cerr << "volgauge: " << DrivesRefused(refusal) << '\n';
-    return SettingError;
-  }
-  // After the machine has kept the environment that the program reads.
+  std::map<std::string, std::string> sound_environment;
+  for (const char* name : {"PULSE_CLIENTCONFIG", "PULSE_CONFIG_PATH", "XDG_CONFIG_HOME", "HOME", "PULSE_SERVER",
+                           "PULSE_RUNTIME_PATH", "XDG_RUNTIME_DIR", "PULSE_COOKIE"})
+    sound_environment[name] = Environment(name);
+  setup.environment_beside = [sound_environment] { return QuietSoundSettings(sound_environment); };
+  linux_machine::SetUpMachine(setup, RefuseDrives);
+  // After the machine has kept the environment that the program reads; before
+  // the display's start, which may load libdbus.
   if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
-  // The PulseAudio client's own configuration: a server it names is used as it is.
-  const std::vector<std::string> client_config = linux_machine::ClientConfigFiles(
-      Environment("PULSE_CLIENTCONFIG"), Environment("PULSE_CONFIG_PATH"), Environment("XDG_CONFIG_HOME"),
-      Environment("HOME"));
-  if (const auto server = linux_machine::QuietSoundServer(
-          Environment("PULSE_SERVER"), Environment("PULSE_RUNTIME_PATH"), Environment("XDG_RUNTIME_DIR"), getuid(),
-          linux_machine::ConfiguredSetting(client_config, "default-server")))
-    setenv("PULSE_SERVER", server->c_str(), 1);
-  const auto cookies =
-      linux_machine::CookieFiles(Environment("PULSE_CONFIG_PATH"), Environment("XDG_CONFIG_HOME"), Environment("HOME"));
-  std::error_code no_cookie;
-  const bool cookie_exists = std::any_of(cookies.begin(), cookies.end(), [&](const std::string& file) {
-    return std::filesystem::exists(file, no_cookie);
-  });
-  if (const auto cookie = linux_machine::QuietCookie(
-          Environment("PULSE_COOKIE"), linux_machine::ConfiguredSetting(client_config, "cookie-file"), cookie_exists))
-    setenv("PULSE_COOKIE", cookie->c_str(), 1);
+  desktop::TraceStart("program");
   VolGaugeMain();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::TraceStart("main");
+  hosted::MakeStandardStreamsSafe();
+  const auto exit_code = Run(std::vector<std::string>(argv + 1, argv + argc));
+  if (!exit_code) {
+    std::cerr << "volgauge: " << exit_code.Error() << '\n';
+    return SettingError;
+  }
+  return *exit_code;
 }

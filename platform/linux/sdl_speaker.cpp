@@ -60,19 +60,17 @@ struct MachineSpeaker::State {
   }
 
   SDL_AudioDeviceID OpenDevice() {
-    std::string why;
-    const SDL_AudioDeviceID opened = [&]() -> SDL_AudioDeviceID {
+    const auto opened = [this] {
       QuietStandardError quiet;
-      const SDL_AudioDeviceID device = TryOpenDevice();
-      if (device == 0) why = SDL_GetError();
-      return device;
+      return TryOpenDevice();
     }();
-    if (opened == 0) DebugReport("audio start failed", why);
-    return opened;
+    return Succeeded(opened, "audio start failed") ? *opened : 0;
   }
 
-  SDL_AudioDeviceID TryOpenDevice() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  // The device, playing; else SDL's reason.
+  hosted::Result<SDL_AudioDeviceID> TryOpenDevice() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+      return hosted::Failure{SDL_GetError()};
     SDL_AudioSpec want{};
     want.freq = RateHz;
     want.format = AUDIO_S16SYS;
@@ -84,7 +82,8 @@ struct MachineSpeaker::State {
     const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     const char* driver = SDL_GetCurrentAudioDriver();
     keep_device = driver != nullptr && std::strcmp(driver, "disk") == 0;
-    if (opened != 0) SDL_PauseAudioDevice(opened, 0);
+    if (opened == 0) return hosted::Failure{SDL_GetError()};
+    SDL_PauseAudioDevice(opened, 0);
     return opened;
   }
 

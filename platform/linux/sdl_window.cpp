@@ -15,8 +15,8 @@
 #include "platform/graphics/palette.h"
 #include "platform/linux/alt_enter.h"
 #include "platform/linux/key_table.h"
-#include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
+#include "platform/desktop/start_trace.h"
 #include "platform/linux/video_driver.h"
 #include "platform/linux/wayland_picture.h"
 #include "platform/linux/window_icon.h"
@@ -67,6 +67,7 @@ struct Window::State {
   SDL_Rect windowed{};              // where it was before
   AltEnterFilter alt_enter;
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;       // Wayland only: the key SDL may be repeating
+  bool black_background = false;  // X11: the server paints the window black until the first present
 
   // Draws window `areas` into `target` (`pitch` pixels a row): the screen's
   // picture where `picture` is, the black border beside it.
@@ -101,23 +102,19 @@ SDL_Rect AllDisplays() {
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
-bool Window::StartVideo(void (*display_lost)()) {
+hosted::Result<void> Window::StartVideo(void (*display_lost)()) {
+  desktop::TraceStart("video");
   CatchX11Faults(display_lost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the program's Ctrl-Break
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's class and app id name the desktop file, for its name and icon.
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-    desktop::DebugReport("video start failed", std::string("SDL events: ") + SDL_GetError());
-    return false;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    return hosted::Failure{std::string("SDL events: ") + SDL_GetError()};
   WakeEventType();
-  std::string why;  // each driver tried and SDL's answer
-  if (!StartVideoDriver(why)) {
-    desktop::DebugReport("video start failed", why);
-    return false;
-  }
+  if (auto started = StartVideoDriver(); !started) return started;
+  desktop::TraceStart("display");
   // X11's own window surface is shared memory with the server, and a present
   // sends only the rectangles it names: no GL, a fast start, little memory.
   const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
@@ -127,7 +124,7 @@ bool Window::StartVideo(void (*display_lost)()) {
   // changed (wayland_picture.h).
   on_wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
   if (on_wayland && wayland_wake < 0) wayland_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  return true;
+  return {};
 }
 
 void Window::Wake() {
@@ -140,7 +137,7 @@ void Window::Wake() {
   }
 }
 
-bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
+hosted::Result<void> Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   Close();
   State& s = *state_;
   s.mode = mode;
@@ -156,26 +153,23 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   desktop::WindowSize size = desktop::OpeningSize(mode.width, usable.w, usable.h, 1);
+  desktop::TraceStart("window");
   s.window = SDL_CreateWindow("VolGauge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (s.window == nullptr) {
-    desktop::DebugReport("window failed", SDL_GetError());
-    return false;
-  }
+  if (s.window == nullptr) return hosted::Failure{SDL_GetError()};
   WatchX11Window(s.window);
   if (on_wayland) {
     // Drawn whenever the compositor is ready for it, also while SDL waits for events.
     const auto paint = [&s](int w, int h, const std::vector<PixelRect>& areas, uint32_t* target, int pitch) {
       std::vector<desktop::PictureRect> rects;
+      rects.reserve(areas.size());
       for (const PixelRect& r : areas) rects.push_back({r.x, r.y, r.w, r.h});
       s.DrawAreas(desktop::FitPicture(w, h), rects, target, pitch);
     };
-    std::string why;
-    if (!s.wayland.Open(s.window, paint, why)) {
-      desktop::DebugReport("window failed", why);
+    if (auto opened = s.wayland.Open(s.window, paint); !opened) {
       Close();
-      return false;
+      return opened;
     }
   }
   GiveWindowOurIcon(s.window);
@@ -191,10 +185,13 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
     SDL_SetWindowSize(s.window, size.w, size.h);
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  s.black_background = !on_wayland && PaintX11Background(s.window, true);
   SDL_ShowWindow(s.window);
+  desktop::TraceStart("mapped");
   SDL_StartTextInput();
-  Present({});
-  return true;
+  // Elsewhere the blank screen is sent as the first picture.
+  if (!s.black_background) Present({});
+  return {};
 }
 
 void Window::SetTitle(const std::string& title) {
@@ -263,7 +260,10 @@ void Window::Present(const std::vector<ScreenRect>& changed) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurfaceRects(s.window, sent.data(), static_cast<int>(sent.size()));
+  desktop::TraceStart("first-present");
   s.redraw = false;
+  // From now on a resize leaves the pixels as they are until the next present, as before.
+  if (s.black_background) s.black_background = !PaintX11Background(s.window, false);
 }
 
 void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
@@ -279,6 +279,7 @@ void Window::PresentWayland(const std::vector<ScreenRect>& changed) {
     if (areas.empty()) return;
   }
   s.wayland.Show(w, h, units_w > 0 ? std::max(w / units_w, 1) : 1, s.redraw, areas);
+  desktop::TraceStart("first-present");
   s.redraw = false;
 }
 
@@ -360,6 +361,57 @@ int Window::WaitOnWayland(SDL_Event& event, int timeout_ms) {
   }
 }
 
+void Window::TakeWindowEvent(const SDL_Event& event, std::vector<WindowEvent>& happened) {
+  State& s = *state_;
+  if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+    happened.push_back({WindowEvent::Close, {}, 0, 0});
+  // What is released while another window has the keys is never told.
+  if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    s.alt_enter.FocusLost();
+    s.held = SDL_SCANCODE_UNKNOWN;
+  }
+  if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    s.redraw = true;
+    if (!AskWithinDisplays()) Present({});
+  }
+  if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    // The surface still holds the picture: shown again as it is (the
+    // Wayland compositor keeps it itself). Before the first present the
+    // server has painted the blank screen itself.
+    if (s.black_background) {
+    } else if (!s.redraw) {
+      if (!on_wayland) SDL_UpdateWindowSurface(s.window);
+    } else if (!s.capping) {
+      Present({});
+    }
+  }
+}
+
+void Window::TakeKeyDown(const SDL_Event& event, std::vector<WindowEvent>& happened) {
+  State& s = *state_;
+  const auto scancode = event.key.keysym.scancode;
+  const uint16_t mods = event.key.keysym.mod;
+  s.key_repeat = event.key.repeat != 0;
+  if (!s.key_repeat) s.held = Repeats(scancode) ? scancode : SDL_SCANCODE_UNKNOWN;
+  if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
+    const auto verdict = s.alt_enter.EnterDown((mods & KMOD_ALT) != 0, event.key.repeat != 0);
+    if (verdict.toggle) ToggleFullScreen();
+    if (!verdict.program_key) return;
+  }
+  if (IsCtrlBreak(scancode, mods)) {
+    happened.push_back({WindowEvent::Break, {}, 0, 0});
+    return;
+  }
+  if (auto key = KeyWithoutText(scancode, event.key.keysym.sym, mods)) {
+    happened.push_back({WindowEvent::Key, *key, 0, 0, s.key_repeat});
+    // Some keys with Ctrl or Alt still come with text: it is not a second key.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT)
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  }
+}
+
 std::vector<WindowEvent> Window::Wait(int timeout_ms) {
   std::vector<WindowEvent> happened;
   State& s = *state_;
@@ -377,51 +429,11 @@ std::vector<WindowEvent> Window::Wait(int timeout_ms) {
         happened.push_back({WindowEvent::Close, {}, 0, 0});
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-          happened.push_back({WindowEvent::Close, {}, 0, 0});
-        // What is released while another window has the keys is never told.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          s.alt_enter.FocusLost();
-          s.held = SDL_SCANCODE_UNKNOWN;
-        }
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          s.redraw = true;
-          if (!AskWithinDisplays()) Present({});
-        }
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          // The surface still holds the picture: shown again as it is (the
-          // Wayland compositor keeps it itself).
-          if (!s.redraw) {
-            if (!on_wayland) SDL_UpdateWindowSurface(s.window);
-          } else if (!s.capping) {
-            Present({});
-          }
-        }
+        TakeWindowEvent(event, happened);
         break;
-      case SDL_KEYDOWN: {
-        const auto scancode = event.key.keysym.scancode;
-        const uint16_t mods = event.key.keysym.mod;
-        s.key_repeat = event.key.repeat != 0;
-        if (!s.key_repeat) s.held = Repeats(scancode) ? scancode : SDL_SCANCODE_UNKNOWN;
-        if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
-          const auto verdict = s.alt_enter.EnterDown((mods & KMOD_ALT) != 0, event.key.repeat != 0);
-          if (verdict.toggle) ToggleFullScreen();
-          if (!verdict.program_key) break;
-        }
-        if (IsCtrlBreak(scancode, mods)) {
-          happened.push_back({WindowEvent::Break, {}, 0, 0});
-          break;
-        }
-        if (auto key = KeyWithoutText(scancode, event.key.keysym.sym, mods)) {
-          happened.push_back({WindowEvent::Key, *key, 0, 0, s.key_repeat});
-          // Some keys with Ctrl or Alt still come with text: it is not a second key.
-          SDL_Event next;
-          if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-              next.type == SDL_TEXTINPUT)
-            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-        }
+      case SDL_KEYDOWN:
+        TakeKeyDown(event, happened);
         break;
-      }
       case SDL_KEYUP:
         s.key_repeat = false;
         if (event.key.keysym.scancode == s.held) s.held = SDL_SCANCODE_UNKNOWN;

@@ -27,15 +27,16 @@ class Window final : public desktop::DesktopWindow {
   // Starts SDL's video: Wayland where a Wayland display answers, offers what
   // SDL needs and a window can be made there (SDL's Wayland windows need
   // libEGL and libGL), else X11; SDL_VIDEODRIVER chooses instead. A driver that shows
-  // no window (offscreen, dummy) is no display. When the X display's
+  // no window (offscreen, dummy) is no display; a failure says each driver
+  // tried and SDL's answer. When the X display's
   // connection is lost, `display_lost` is called and must end the process:
   // nothing may talk to that display again.
-  static bool StartVideo(void (*display_lost)());
+  static hosted::Result<void> StartVideo(void (*display_lost)());
 
   // desktop::DesktopWindow. A window destroyed from outside is only let go
   // by Close, and Wait reports it as a close.
   void Wake() override;
-  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
+  hosted::Result<void> Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
   void SetTitle(const std::string& title) override;
   void Close() override;
   bool IsOpen() const override;
@@ -48,6 +49,9 @@ class Window final : public desktop::DesktopWindow {
   void ToggleFullScreen();
   void PresentWayland(const std::vector<ScreenRect>& changed);
   int WaitOnWayland(SDL_Event& event, int timeout_ms);
+  // What Wait makes of a window event and of a key press.
+  void TakeWindowEvent(const SDL_Event& event, std::vector<WindowEvent>& happened);
+  void TakeKeyDown(const SDL_Event& event, std::vector<WindowEvent>& happened);
   std::unique_ptr<State> state_;
 };
 

@@ -18,8 +18,7 @@ const std::string UsageText = desktop::UsageText(
                      mounted meanwhile gets the next free letter, one unmounted loses its)
 )");
 
-std::optional<std::vector<DriveSetting>> ParseDriveSetting(const std::string& text,
-                                                           std::string& error) {
+hosted::Result<std::vector<DriveSetting>> ParseDriveSetting(const std::string& text) {
   const std::string bad = "VOLGAUGE_DRIVES='" + hosted::Shown(text) + "': ";
   std::vector<DriveSetting> drives;
   std::set<char> seen;
@@ -28,25 +27,16 @@ std::optional<std::vector<DriveSetting>> ParseDriveSetting(const std::string& te
   while (std::getline(items, item, ';')) {
     if (item.empty()) continue;  // a trailing ';' is harmless
     const char letter = AsciiUpper(item[0]);
-    if (item.size() < 3 || item[1] != '=' || letter < 'A' || letter > 'Z') {
-      error = bad + "each entry is LETTER=/DIRECTORY, e.g. C=/;D=/home";
-      return std::nullopt;
-    }
-    if (!seen.insert(letter).second) {
-      error = bad + "drive " + std::string(1, letter) + ": is given twice";
-      return std::nullopt;
-    }
+    if (item.size() < 3 || item[1] != '=' || letter < 'A' || letter > 'Z')
+      return hosted::Failure{bad + "each entry is LETTER=/DIRECTORY, e.g. C=/;D=/home"};
+    if (!seen.insert(letter).second)
+      return hosted::Failure{bad + "drive " + std::string(1, letter) + ": is given twice"};
     const std::string directory = item.substr(2);
-    if (directory[0] != '/') {
-      error = bad + "the directory of " + std::string(1, letter) + ": is not absolute";
-      return std::nullopt;
-    }
+    if (directory[0] != '/')
+      return hosted::Failure{bad + "the directory of " + std::string(1, letter) + ": is not absolute"};
     drives.push_back({letter, directory});
   }
-  if (drives.empty()) {
-    error = bad + "names no drive";
-    return std::nullopt;
-  }
+  if (drives.empty()) return hosted::Failure{bad + "names no drive"};
   return drives;
 }
 

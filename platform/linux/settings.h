@@ -1,6 +1,5 @@
 #pragma once
 // What the user can set: the command line and the two VOLGAUGE_ variables.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@ struct DriveSetting {
   std::string directory;
 };
 // VOLGAUGE_DRIVES: "C=/;D=/home;E=/mnt/usb", each letter once, absolute directories.
-std::optional<std::vector<DriveSetting>> ParseDriveSetting(const std::string& text,
-                                                           std::string& error);
+hosted::Result<std::vector<DriveSetting>> ParseDriveSetting(const std::string& text);
 
 }  // namespace linux_machine

@@ -58,8 +58,10 @@ std::vector<std::string> ClientConfigFiles(const std::string& client_config, con
 }
 
 namespace {
-std::string TextOf(const std::filesystem::path& file) {
+// Nothing where the file cannot be opened: the client then goes on to its next file.
+std::optional<std::string> TextOf(const std::filesystem::path& file) {
   std::ifstream in(file);
+  if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -69,15 +71,17 @@ std::string TextOf(const std::filesystem::path& file) {
 std::string ConfiguredSetting(const std::vector<std::string>& files, const std::string& key) {
   namespace fs = std::filesystem;
   for (const std::string& file : files) {
-    if (!std::ifstream(file)) continue;
-    std::string value = ClientSetting(TextOf(file), key);
+    const std::optional<std::string> text = TextOf(file);
+    if (!text) continue;
+    std::string value = ClientSetting(*text, key);
     std::error_code error;
     std::vector<fs::path> more;
     for (const auto& entry : fs::directory_iterator(file + ".d", error))
       if (entry.path().extension() == ".conf") more.push_back(entry.path());
     std::sort(more.begin(), more.end());
     for (const fs::path& path : more)
-      if (const std::string named = ClientSetting(TextOf(path), key); !named.empty()) value = named;
+      if (const std::optional<std::string> more_text = TextOf(path))
+        if (const std::string named = ClientSetting(*more_text, key); !named.empty()) value = named;
     return value;
   }
   return "";

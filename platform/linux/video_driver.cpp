@@ -35,52 +35,50 @@ std::vector<std::string> DriverOrder() {
 
 // SDL 2.26 makes every Wayland window a GL window, loading libEGL and libGL
 // as it does (our picture needs neither): where they are missing no window
-// can be made there, and the driver is not taken (`why` says SDL's reason).
-bool MakesWindows(std::string& why) {
+// can be made there, and the driver is not taken (with SDL's reason).
+hosted::Result<void> MakeTrialWindow() {
   SDL_Window* trial = SDL_CreateWindow("VolGauge", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  if (trial == nullptr) {
-    why = SDL_GetError();
-    return false;
-  }
+  if (trial == nullptr) return hosted::Failure{SDL_GetError()};
   SDL_DestroyWindow(trial);
-  return true;
+  return {};
 }
 
-// Starts SDL's video with driver `name`; else adds why not to `why`, under `label`.
-bool StartDriver(const std::string& name, std::string& why, const std::string& label) {
-  const auto failed = [&](const std::string& reason) {
-    why += (why.empty() ? "" : "; ") + label + ": " + reason;
-    return false;
-  };
+// Starts SDL's video with driver `name`; else why not.
+hosted::Result<void> StartDriver(const std::string& name) {
   // SDL's Wayland driver crashes on a compositor without a seat.
   if (name == "wayland") {
-    const std::string lacks = WaylandLacks();
-    if (!lacks.empty()) return failed(lacks);
+    if (auto usable = CheckWaylandDisplay(); !usable) return usable;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
-  std::string refused;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return hosted::Failure{SDL_GetError()};
+  hosted::Result<void> started;
   if (ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
-    refused = "shows no window";
-  } else if (std::string(SDL_GetCurrentVideoDriver()) == "wayland" && !MakesWindows(refused)) {
-    refused = "no window can be made: " + refused;
-  } else {
-    return true;
+    started = hosted::Failure{"shows no window"};
+  } else if (std::string(SDL_GetCurrentVideoDriver()) == "wayland") {
+    if (const auto trial = MakeTrialWindow(); !trial)
+      started = hosted::Failure{"no window can be made: " + trial.Error()};
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return failed(refused);
+  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return started;
 }
 
 }  // namespace
 
-bool StartVideoDriver(std::string& why) {
+hosted::Result<void> StartVideoDriver() {
   QuietStandardError quiet;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked != nullptr && *asked != '\0') return StartDriver(asked, why, std::string("SDL_VIDEODRIVER=") + asked);
-  for (const std::string& name : DriverOrder())
-    if (StartDriver(name, why, name)) return true;
-  if (why.empty()) why = "SDL has no video driver";
-  return false;
+  if (asked != nullptr && *asked != '\0') {
+    const auto started = StartDriver(asked);
+    if (!started) return hosted::Failure{std::string("SDL_VIDEODRIVER=") + asked + ": " + started.Error()};
+    return {};
+  }
+  std::string why;  // each driver tried and SDL's answer
+  for (const std::string& name : DriverOrder()) {
+    const auto started = StartDriver(name);
+    if (started) return {};
+    why += (why.empty() ? "" : "; ") + name + ": " + started.Error();
+  }
+  return hosted::Failure{why.empty() ? "SDL has no video driver" : why};
 }
 
 }  // namespace linux_machine

@@ -57,19 +57,20 @@ bool AwaitWayland(wl_display* display, wl_event_queue* queue, const bool& done,
 
 }  // namespace
 
-std::string WaylandLacks() {
+hosted::Result<void> CheckWaylandDisplay() {
+  using hosted::Failure;
   wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) return "no Wayland display";
+  if (display == nullptr) return Failure{"no Wayland display"};
   Globals found;
   const bool answered =
       ListWaylandGlobals(display, display, nullptr, RegistryListener, &found, std::chrono::seconds(1));
   wl_display_disconnect(display);
-  if (!answered) return "the Wayland display does not answer";
-  if (!found.compositor) return "no wl_compositor";
-  if (!found.subcompositor) return "no wl_subcompositor";
-  if (!found.shm) return "no wl_shm";
-  if (!found.xdg_shell) return "no xdg_wm_base";
-  if (!found.seat) return "no wl_seat";
+  if (!answered) return Failure{"the Wayland display does not answer"};
+  if (!found.compositor) return Failure{"no wl_compositor"};
+  if (!found.subcompositor) return Failure{"no wl_subcompositor"};
+  if (!found.shm) return Failure{"no wl_shm"};
+  if (!found.xdg_shell) return Failure{"no xdg_wm_base"};
+  if (!found.seat) return Failure{"no wl_seat"};
   return {};
 }
 

@@ -7,14 +7,15 @@
 #include <wayland-client.h>
 
 #include <chrono>
-#include <string>
+
+#include "platform/hosted/result.h"
 
 namespace linux_machine {
 
-// Empty when the Wayland display (WAYLAND_DISPLAY, or the default one) answers
+// Whether the Wayland display (WAYLAND_DISPLAY, or the default one) answers
 // within a second and offers a compositor, sub-surfaces, shared memory,
 // xdg-shell and a seat; else what was missing.
-std::string WaylandLacks();
+hosted::Result<void> CheckWaylandDisplay();
 
 // Hands every global of the registry to `listener` (with `data`) and waits
 // until the compositor has sent them all, reading `display`'s events for

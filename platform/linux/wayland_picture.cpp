@@ -160,14 +160,12 @@ WaylandPicture::WaylandPicture(SharedMemory shared_memory)
 }
 WaylandPicture::~WaylandPicture() { Close(); }
 
-bool WaylandPicture::Open(SDL_Window* window, Painter painter, std::string& why) {
+hosted::Result<void> WaylandPicture::Open(SDL_Window* window, Painter painter) {
   Close();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
-    why = std::string("no Wayland surface: ") + SDL_GetError();
-    return false;
-  }
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+    return hosted::Failure{std::string("no Wayland surface: ") + SDL_GetError()};
   wl_display* display = info.info.wl.display;
   wl_surface* window_surface = info.info.wl.surface;
   State& s = *state_;
@@ -183,14 +181,14 @@ bool WaylandPicture::Open(SDL_Window* window, Painter painter, std::string& why)
       ListWaylandGlobals(display, wrapper, queue, RegistryListener, &s, std::chrono::seconds(1));
   wl_proxy_wrapper_destroy(wrapper);
   wl_event_queue_destroy(queue);
-  why = !answered ? "the Wayland display does not answer"
-        : s.compositor == nullptr ? "no wl_compositor"
-        : s.subcompositor == nullptr ? "no wl_subcompositor"
-        : s.shm == nullptr ? "no wl_shm"
-        : "";
-  if (!why.empty()) {
+  const char* lacking = !answered ? "the Wayland display does not answer"
+                        : s.compositor == nullptr ? "no wl_compositor"
+                        : s.subcompositor == nullptr ? "no wl_subcompositor"
+                        : s.shm == nullptr ? "no wl_shm"
+                        : nullptr;
+  if (lacking != nullptr) {
     Close();
-    return false;
+    return hosted::Failure{lacking};
   }
   s.surface = wl_compositor_create_surface(s.compositor);
   s.subsurface = wl_subcompositor_get_subsurface(s.subcompositor, s.surface, window_surface);
@@ -199,7 +197,7 @@ bool WaylandPicture::Open(SDL_Window* window, Painter painter, std::string& why)
   wl_region* none = wl_compositor_create_region(s.compositor);
   wl_surface_set_input_region(s.surface, none);
   wl_region_destroy(none);
-  return true;
+  return {};
 }
 
 void WaylandPicture::Close() {

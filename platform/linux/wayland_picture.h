@@ -13,8 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "platform/hosted/result.h"
 
 struct SDL_Window;
 struct wl_display;
@@ -42,9 +43,9 @@ class WaylandPicture {
   WaylandPicture& operator=(const WaylandPicture&) = delete;
 
   // Binds what it needs on SDL's connection and puts its sub-surface on
-  // `window`'s surface; else false, with why in `why`. A compositor that does
-  // not answer within a second is one that lacks them.
-  bool Open(SDL_Window* window, Painter painter, std::string& why);
+  // `window`'s surface; else says what it lacks. A compositor that does not
+  // answer within a second is one that lacks them.
+  hosted::Result<void> Open(SDL_Window* window, Painter painter);
   void Close();
   // SDL's connection to the compositor while open, else nullptr.
   wl_display* Display() const;

@@ -85,6 +85,18 @@ unsigned long WindowProperty(Display* display, unsigned long window, Atom proper
 }
 }  // namespace
 
+bool PaintX11Background(SDL_Window* window, bool paint) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  if (paint)
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+  else
+    XSetWindowBackgroundPixmap(display, info.info.x11.window, None);
+  return true;
+}
+
 bool X11FullScreenByWindowManager(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

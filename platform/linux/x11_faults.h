@@ -24,5 +24,11 @@ bool X11WindowGone();
 // Xvfb) the request is never answered and the program must size the window
 // itself. True for a window that is not on X11.
 bool X11FullScreenByWindowManager(SDL_Window* window);
+// An X window with a background of its own is painted by the server the
+// moment it is mapped: the opening's blank screen, black, costs no pixels sent
+// (a large window opens as fast as a small one). `paint`: black, or none again
+// (the window's pixels left as they are until a present, as SDL makes it).
+// False for a window that is not on X11.
+bool PaintX11Background(SDL_Window* window, bool paint);
 
 }  // namespace linux_machine

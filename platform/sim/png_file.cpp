@@ -55,12 +55,10 @@ bool Encode(FILE* file, const Screen& screen) {
 
 }  // namespace
 
-bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& error) {
+hosted::Result<void> WriteScreenPng(const std::string& path, const Screen& screen) {
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + hosted::EscapedControls(path) + ": " + std::strerror(errno);
-    return false;
-  }
+  if (file == nullptr)
+    return hosted::Failure{"cannot write " + hosted::EscapedControls(path) + ": " + std::strerror(errno)};
   errno = 0;
   bool written = Encode(file, screen);
   int reason = written ? 0 : errno;
@@ -68,33 +66,28 @@ bool WriteScreenPng(const std::string& path, const Screen& screen, std::string& 
   if (std::fflush(file) != 0 && written) written = false, reason = errno;
   if (std::ferror(file) && written) written = false, reason = errno;
   if (std::fclose(file) != 0 && written) written = false, reason = errno;
-  if (!written) {
-    std::remove(path.c_str());  // a cut-off picture would pass for a screen
-    error = "cannot write " + hosted::EscapedControls(path) + ": " + std::strerror(reason != 0 ? reason : EIO);
-  }
-  return written;
+  if (written) return {};
+  std::remove(path.c_str());  // a cut-off picture would pass for a screen
+  return hosted::Failure{"cannot write " + hosted::EscapedControls(path) + ": " +
+                         std::strerror(reason != 0 ? reason : EIO)};
 }
 
-bool ReadScreenPng(const std::string& path, Screen& screen, std::string& error) {
+hosted::Result<Screen> ReadScreenPng(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!file) return hosted::Failure{"cannot read " + path};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
+  Screen screen;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = "cannot decode " + path;
-    return false;
+    return hosted::Failure{"cannot decode " + path};
   }
   png_init_io(png, file.get());
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
       png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = path + " is not an 8-bit palette PNG";
-    return false;
+    return hosted::Failure{path + " is not an 8-bit palette PNG"};
   }
   screen.width = static_cast<int>(png_get_image_width(png, info));
   screen.height = static_cast<int>(png_get_image_height(png, info));
@@ -102,7 +95,7 @@ bool ReadScreenPng(const std::string& path, Screen& screen, std::string& error) 
   for (int y = 0; y < screen.height; ++y)
     png_read_row(png, screen.pixels.data() + static_cast<size_t>(y) * screen.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  return true;
+  return screen;
 }
 
 }  // namespace sim

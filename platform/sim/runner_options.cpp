@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/hosted/dos_numbering.h"
 #include "platform/hosted/pc_keys.h"
@@ -14,9 +15,10 @@
 
 namespace sim {
 
+using hosted::Failure;
+using hosted::Result;
 using hosted::Shown;
 using hosted::UpperCased;
-
 
 namespace {
 
@@ -45,7 +47,7 @@ bool HasPrefix(const std::string& text, const std::string& prefix) {
 // "C" or "c" for drive C:; 0 for anything else.
 char DriveLetterOf(char c) {
   c = AsciiUpper(c);
-  return c >= 'A' && c <= 'Z' ? c : 0;
+  return c >= 'A' && c <= 'Z' ? c : '\0';
 }
 
 
@@ -83,41 +85,41 @@ bool IsDosName(std::string_view name) {
 
 // A path as DOS holds it: "L:\" and names separated by single "\"; checked in
 // one pass over at most `max_length` characters.
-Problem CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
-                     bool needs_name, bool long_names = false) {
+Result<void> CheckDosPath(const std::string& option, const std::string& path, size_t max_length,
+                          bool needs_name, bool long_names = false) {
   const std::string bad = "bad " + option + " '" + Shown(path) + "': ";
   if (path.size() > max_length)
-    return bad + std::to_string(path.size()) + " characters, DOS allows " +
-                   std::to_string(max_length);
+    return Failure{bad + std::to_string(path.size()) + " characters, DOS allows " +
+                   std::to_string(max_length)};
   if (path.size() < 3 || DriveLetterOf(path[0]) == 0 || path[1] != ':' || path[2] != '\\')
-    return bad + "expected a drive letter A to Z, \":\\\" and names, like C:\\UTIL";
+    return Failure{bad + "expected a drive letter A to Z, \":\\\" and names, like C:\\UTIL"};
   const std::string_view names = std::string_view(path).substr(3);
   if (names.empty()) {
-    if (needs_name) return bad + "a file needs a name after the drive";
-    return std::nullopt;
+    if (needs_name) return Failure{bad + "a file needs a name after the drive"};
+    return {};
   }
   size_t start = 0;
   for (;;) {
     const size_t end = std::min(names.find('\\', start), names.size());
     const std::string_view name = names.substr(start, end - start);
     if (long_names && !IsLongName(name))
-      return bad + "each name is 1 to 255 characters, not . or .., without \" * ? < > | : / "
-                           "or control codes";
+      return Failure{bad + "each name is 1 to 255 characters, not . or .., without \" * ? < > | : / "
+                                   "or control codes"};
     if (!long_names && !IsDosName(name))
-      return bad + "each name is 1 to 8 characters, an optional \".\" and 1 to 3 more, "
-                           "of letters, digits and !#$%&'()-@^_`{}~";
-    if (end == names.size()) return std::nullopt;
+      return Failure{bad + "each name is 1 to 8 characters, an optional \".\" and 1 to 3 more, "
+                                   "of letters, digits and !#$%&'()-@^_`{}~"};
+    if (end == names.size()) return {};
     start = end + 1;
   }
 }
 
-Problem ParseDrive(const std::string& text, SimConfig& config) {
+Result<void> ParseDrive(const std::string& text, SimConfig& config) {
   const std::string bad = "bad --drive '" + Shown(text) + "': ";
-  if (text.size() < 3 || text[1] != '=') return bad + "expected L=S,F or L=notready";
+  if (text.size() < 3 || text[1] != '=') return Failure{bad + "expected L=S,F or L=notready"};
   const char letter = DriveLetterOf(text[0]);
-  if (letter == 0) return bad + "the drive letter must be A to Z";
+  if (letter == 0) return Failure{bad + "the drive letter must be A to Z"};
   if (config.drives.count(letter))
-    return bad + "drive " + letter + ": is already given";
+    return Failure{bad + "drive " + letter + ": is already given"};
   const std::string value = text.substr(2);
   SimDrive drive;
   if (value == "notready") {
@@ -132,37 +134,37 @@ Problem ParseDrive(const std::string& text, SimConfig& config) {
       int64_t size = 0, free = 0;
       if (comma == std::string::npos || !ParseDecimal(pair.substr(0, comma), size) ||
           !ParseDecimal(pair.substr(comma + 1), free))
-        return bad + "each pair is SIZE,FREE in signed 64-bit decimals, pairs joined by /";
+        return Failure{bad + "each pair is SIZE,FREE in signed 64-bit decimals, pairs joined by /"};
       drive.answers.emplace_back(size, free);
       if (slash == value.size()) break;
       start = slash + 1;
     }
   }
   config.drives[letter] = drive;
-  return std::nullopt;
+  return {};
 }
 
-Problem ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs) {
+Result<void> ParseUnplug(const std::string& text, std::vector<std::pair<char, size_t>>& unplugs) {
   const std::string bad = "bad --unplug '" + Shown(text) + "': ";
   size_t read = 0;
-  const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : 0;
+  const char letter = text.size() >= 3 && text[1] == '=' ? DriveLetterOf(text[0]) : '\0';
   if (letter == 0 || !ParseDecimal(text.substr(2), read) || read == 0)
-    return bad + "expected L=N, a drive letter and a key read from 1 in decimal";
+    return Failure{bad + "expected L=N, a drive letter and a key read from 1 in decimal"};
   for (const auto& [known, at] : unplugs)
-    if (known == letter) return bad + "drive " + letter + ": is already unplugged";
+    if (known == letter) return Failure{bad + "drive " + letter + ": is already unplugged"};
   unplugs.emplace_back(letter, read);
-  return std::nullopt;
+  return {};
 }
 
-Problem ParseEnvironmentEntry(const std::string& value) {
+Result<void> ParseEnvironmentEntry(const std::string& value) {
   const size_t equals = value.find('=');
   const std::string bad = "bad --env '" + Shown(value) + "': ";
-  if (equals == std::string::npos) return bad + "expected NAME=VALUE";
-  if (equals == 0) return bad + "the NAME before \"=\" is empty";
+  if (equals == std::string::npos) return Failure{bad + "expected NAME=VALUE"};
+  if (equals == 0) return Failure{bad + "the NAME before \"=\" is empty"};
   if (value.size() > MaxEnvironmentEntry)
-    return bad + std::to_string(value.size()) + " characters, at most " +
-                   std::to_string(MaxEnvironmentEntry);
-  return std::nullopt;
+    return Failure{bad + std::to_string(value.size()) + " characters, at most " +
+                           std::to_string(MaxEnvironmentEntry)};
+  return {};
 }
 
 }  // namespace
@@ -218,15 +220,16 @@ std::optional<SimKey> KeyFromToken(const std::string& token) {
   return std::nullopt;
 }
 
-Problem KeysFromText(const std::string& text, std::vector<SimKey>& keys) {
+Result<std::vector<SimKey>> KeysFromText(const std::string& text) {
+  std::vector<SimKey> keys;
   std::stringstream tokens(text);
   std::string token;
   while (tokens >> token) {
     auto key = KeyFromToken(token);
-    if (!key) return "bad key '" + Shown(token) + "' in --keys";
+    if (!key) return Failure{"bad key '" + Shown(token) + "' in --keys"};
     keys.push_back(*key);
   }
-  return std::nullopt;
+  return keys;
 }
 
 namespace {
@@ -243,13 +246,13 @@ struct RunnerOption {
   const char* name;
   bool repeats;
   std::string help;  // its lines of the help text, each ending in a line end
-  Problem (*parse)(const std::string& value, Parsing& parsing);
+  Result<void> (*parse)(const std::string& value, Parsing& parsing);
 };
 
-Problem FileName(const char* option, const std::string& value, std::string& name) {
-  if (value.empty()) return std::string(option) + " needs a file name";
+Result<void> FileName(const char* option, const std::string& value, std::string& name) {
+  if (value.empty()) return Failure{std::string(option) + " needs a file name"};
   name = value;
-  return std::nullopt;
+  return {};
 }
 
 // Every option of the runner, once: its name, whether it may be given again,
@@ -262,21 +265,22 @@ const std::vector<RunnerOption>& RunnerOptionList() {
                       egamono = EGA on a monochrome monitor; att = AT&T 400-line hardware, which
                       detection sees as CGA; none = no adapter)
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
+     [](const std::string& value, Parsing& p) -> Result<void> {
        auto adapter = AdapterNamed(value);
-       if (!adapter) return "unknown adapter '" + Shown(value) + "'";
+       if (!adapter) return Failure{"unknown adapter '" + Shown(value) + "'"};
        p.config().adapter = *adapter;
-       return std::nullopt;
+       return {};
      }},
     {"--equipment", false,
      R"(  --equipment WORD    BIOS equipment word, 0 to 65535 in decimal or 0x and hex digits (default 0)
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
+     [](const std::string& value, Parsing& p) -> Result<void> {
        uint16_t& equipment = p.config().equipment;
        const bool parsed = HasPrefix(value, "0x") ? ParseHex(value.substr(2), equipment)
                                                   : ParseDecimal(value, equipment);
-       if (!parsed) return "bad --equipment '" + Shown(value) + "': 0 to 65535 in decimal or 0x and hex digits";
-       return std::nullopt;
+       if (!parsed)
+         return Failure{"bad --equipment '" + Shown(value) + "': 0 to 65535 in decimal or 0x and hex digits"};
+       return {};
      }},
     {"--drive", true,
      R"(  --drive L=S,F[/S,F]...   drive L (a letter A to Z, either case) exists; its k-th size query
@@ -295,19 +299,19 @@ const std::vector<RunnerOption>& RunnerOptionList() {
                       (default C:\); the directories of PATH exist; the drive exists (and
                       answers -1 unless a --drive gives it figures)
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
-       if (auto problem = CheckDosPath("--cwd", value, MaxDirectoryPath, false)) return problem;
+     [](const std::string& value, Parsing& p) -> Result<void> {
+       if (auto checked = CheckDosPath("--cwd", value, MaxDirectoryPath, false); !checked) return checked;
        p.config().cwd = value;
        p.cwd_given = true;
-       return std::nullopt;
+       return {};
      }},
     {"--dir", true,
      R"(  --dir PATH          a directory that exists (repeatable); drive roots always exist
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
-       if (auto problem = CheckDosPath("--dir", value, MaxLongPath, false, true)) return problem;
+     [](const std::string& value, Parsing& p) -> Result<void> {
+       if (auto checked = CheckDosPath("--dir", value, MaxLongPath, false, true); !checked) return checked;
        p.config().dirs.push_back(value);
-       return std::nullopt;
+       return {};
      }},
     {"--file", true,
      R"(  --file PATH         a file that exists (repeatable), not named as a directory; DOS names match
@@ -321,10 +325,10 @@ const std::vector<RunnerOption>& RunnerOptionList() {
                       " * ? < > | : / or codes below 32), at most )" + std::to_string(MaxLongPath) +
      R"( characters in all
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
-       if (auto problem = CheckDosPath("--file", value, MaxLongPath, true, true)) return problem;
+     [](const std::string& value, Parsing& p) -> Result<void> {
+       if (auto checked = CheckDosPath("--file", value, MaxLongPath, true, true); !checked) return checked;
        p.config().files.push_back(value);
-       return std::nullopt;
+       return {};
      }},
     {"--env", true,
      R"(  --env NAME=VALUE    an environment entry (repeatable), e.g. --env "PATH=C:\DOS;C:\UTIL"; NAME
@@ -333,10 +337,10 @@ const std::vector<RunnerOption>& RunnerOptionList() {
                       most )" + std::to_string(MaxEnvironment) +
      R"( bytes as DOS keeps them (each with a zero, and a zero after them)
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
-       if (auto problem = ParseEnvironmentEntry(value)) return problem;
+     [](const std::string& value, Parsing& p) -> Result<void> {
+       if (auto checked = ParseEnvironmentEntry(value); !checked) return checked;
        p.config().env.push_back(value);
-       return std::nullopt;
+       return {};
      }},
     {"--keys", false,
      R"(  --keys TOKENS       the keys pressed, in order, separated by blanks: one character stands for itself;
@@ -348,14 +352,19 @@ const std::vector<RunnerOption>& RunnerOptionList() {
                       drive button it hits; a click that hits none is passed over and the next
                       token is read)
 )",
-     [](const std::string& value, Parsing& p) { return KeysFromText(value, p.config().keys); }},
+     [](const std::string& value, Parsing& p) -> Result<void> {
+       auto keys = KeysFromText(value);
+       if (!keys) return keys.Failed();
+       p.config().keys = std::move(*keys);
+       return {};
+     }},
     {"--damage", false,
      R"(  --damage IMAGE      damage one built-in image before start: cga egavga herc att pc3270 small
 )",
-     [](const std::string& value, Parsing& p) -> Problem {
+     [](const std::string& value, Parsing& p) -> Result<void> {
        p.config().damage = BuiltInNamed(value);
-       if (!p.config().damage) return "unknown image '" + Shown(value) + "' for --damage";
-       return std::nullopt;
+       if (!p.config().damage) return Failure{"unknown image '" + Shown(value) + "' for --damage"};
+       return {};
      }},
     {"--screens", false,
      R"(  --screens PREFIX    at every key read, write the screen as PREFIX-N.png, N = 1, 2, ... :
@@ -422,25 +431,25 @@ namespace {
 // What spans options, once all of them are read: the command line's and the
 // environment's sizes, the drives that --unplug, --dir and --file name, and a
 // file that is also a directory.
-Problem CheckAcrossOptions(Parsing& p) {
+Result<void> CheckAcrossOptions(Parsing& p) {
   SimConfig& config = p.config();
   size_t tail = 0;
   for (const auto& argument : config.program_arguments) tail += 1 + argument.size();
   if (tail > hosted::MaxCommandTail)
-    return "the program's command line is " + std::to_string(tail) +
-                   " characters, DOS allows " + std::to_string(hosted::MaxCommandTail);
+    return Failure{"the program's command line is " + std::to_string(tail) + " characters, DOS allows " +
+                   std::to_string(hosted::MaxCommandTail)};
   size_t environment = 1;  // the block ends with an empty entry
   for (const auto& entry : config.env) environment += entry.size() + 1;
   if (environment > MaxEnvironment)
-    return "the environment is " + std::to_string(environment) +
-                   " bytes, DOS allows " + std::to_string(MaxEnvironment);
+    return Failure{"the environment is " + std::to_string(environment) + " bytes, DOS allows " +
+                   std::to_string(MaxEnvironment)};
   const char start_drive = p.cwd_given ? DriveLetterOf(config.cwd[0]) : 'C';
   auto drive_known = [&](char letter) {
     return letter == start_drive || config.drives.count(letter) != 0;
   };
   for (const auto& [letter, read] : p.unplugs) {
     if (!drive_known(letter))
-      return std::string("bad --unplug: drive ") + letter + ": is not given by --drive or --cwd";
+      return Failure{std::string("bad --unplug: drive ") + letter + ": is not given by --drive or --cwd"};
     config.drives[letter].gone_at_read = read;
   }
   // Every directory the PC holds, in upper case: a file may not be one of them.
@@ -455,8 +464,8 @@ Problem CheckAcrossOptions(Parsing& p) {
         {"--file", &config.files}}) {
     for (const auto& path : *paths) {
       if (!drive_known(DriveLetterOf(path[0])))
-        return std::string("bad ") + option + " '" + Shown(path) + "': drive " +
-                       DriveLetterOf(path[0]) + ": is not given by --drive or --cwd";
+        return Failure{std::string("bad ") + option + " '" + Shown(path) + "': drive " +
+                       DriveLetterOf(path[0]) + ": is not given by --drive or --cwd"};
       const std::string parent = path.substr(0, std::max<size_t>(path.rfind('\\'), 3));
       add_with_parents(option == std::string("--dir") ? path : parent);
     }
@@ -464,14 +473,15 @@ Problem CheckAcrossOptions(Parsing& p) {
   add_with_parents(config.cwd);
   for (const auto& path : config.files) {
     if (directories.count(UpperCased(path)))
-      return "bad --file '" + Shown(path) + "': a directory of that name exists";
+      return Failure{"bad --file '" + Shown(path) + "': a directory of that name exists"};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-Problem ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options) {
+Result<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args) {
+  RunnerOptions options;
   Parsing parsing{options, {}, false};
   std::set<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -487,12 +497,13 @@ Problem ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& 
     const auto& list = RunnerOptionList();
     const auto option = std::find_if(list.begin(), list.end(),
                                      [&](const RunnerOption& o) { return name == o.name; });
-    if (option == list.end()) return "unknown option '" + Shown(name) + "'";
-    if (!seen.insert(name).second && !option->repeats) return name + " given twice";
-    if (i + 1 >= args.size()) return "missing value after " + name;
-    if (auto problem = option->parse(args[++i], parsing)) return problem;
+    if (option == list.end()) return Failure{"unknown option '" + Shown(name) + "'"};
+    if (!seen.insert(name).second && !option->repeats) return Failure{name + " given twice"};
+    if (i + 1 >= args.size()) return Failure{"missing value after " + name};
+    if (auto parsed = option->parse(args[++i], parsing); !parsed) return parsed.Failed();
   }
-  return CheckAcrossOptions(parsing);
+  if (auto checked = CheckAcrossOptions(parsing); !checked) return checked.Failed();
+  return options;
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hosted/result.h"
 #include "platform/sim/sim_pc.h"
 
 namespace sim {
@@ -20,17 +21,14 @@ struct RunnerOptions {
 // The help text, made from the list of options and the adapter table.
 std::string RunnerUsage();
 
-// A one-line message for what the command line got wrong; nullopt when nothing.
-using Problem = std::optional<std::string>;
-
-// Parses the runner's command line (without the program name): the problem
-// with anything the usage text does not describe.
-Problem ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options);
+// Parses the runner's command line (without the program name); a one-line
+// message for anything the usage text does not describe.
+hosted::Result<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args);
 
 // One --keys token ("d", "Esc", "F1", "0x41", "scan:72", "Break", "click:60,420", ...).
 std::optional<SimKey> KeyFromToken(const std::string& token);
 // A blank-separated run of tokens.
-Problem KeysFromText(const std::string& text, std::vector<SimKey>& keys);
+hosted::Result<std::vector<SimKey>> KeysFromText(const std::string& text);
 
 // DOS's limits on the paths a PC can hold: "L:\" and names of at most 8
 // characters with an optional extension of at most 3.

@@ -26,8 +26,8 @@ using hosted::ToShort;
 using hosted::ToStd;
 
 struct RunningMachine {
-  RunningMachine(const SimConfig& config, const SimOutput& output)
-      : config(config), files(config), keys(config.keys.begin(), config.keys.end()),
+  RunningMachine(const SimConfig& given, const SimOutput& output)
+      : config(given), files(given), keys(given.keys.begin(), given.keys.end()),
         recorder(output, record) {}
   SimConfig config;
   SimRecord record;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hosted/result.h"
 #include "platform/hosted/shown_value.h"
 #include "platform/hosted/standard_streams.h"
 #include "platform/sim/png_file.h"
@@ -22,10 +23,13 @@
 
 namespace {
 
-constexpr int BadArgument = 2;
-constexpr int WriteFailed = 2;
+// A bad argument, or an output that cannot be written (the usage says 2 for both).
+constexpr int FailureExit = 2;
 
 std::string Reason(int error_number) { return std::strerror(error_number); }
+
+// Every failure of the runner's own is written here.
+void Report(const std::string& failure) { std::cerr << "volgauge-sim: " << failure << '\n'; }
 
 // One line file (--sound, --draw-log, --dos-log, --timeline): opened before the
 // run, written line by line, and closed with every result checked; the first
@@ -39,35 +43,37 @@ class LineFile {
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
 
-  bool Open() {
+  hosted::Result<void> Open() {
     file_ = std::fopen(path_.c_str(), "w");
     if (file_ == nullptr) Fail(errno);
-    return file_ != nullptr;
+    return Outcome();
   }
   void Write(const std::string& line) {
     if (file_ == nullptr || !error_.empty()) return;
     if (std::fputs(line.c_str(), file_) == EOF || std::fputc('\n', file_) == EOF) Fail(errno);
   }
-  // Flushes and closes; false (with the reason kept) when anything failed.
-  bool Close() {
-    if (file_ == nullptr) return error_.empty();
+  // Flushes and closes; the first failure of all the file's calls.
+  hosted::Result<void> Close() {
+    if (file_ == nullptr) return Outcome();
     if (std::fflush(file_) != 0 && error_.empty()) Fail(errno);
     if (std::ferror(file_) && error_.empty()) Fail(EIO);
     if (std::fclose(file_) != 0 && error_.empty()) Fail(errno);
     file_ = nullptr;
-    return error_.empty();
+    return Outcome();
   }
   int Descriptor() const { return file_ != nullptr ? fileno(file_) : -1; }
-  const std::string& Path() const { return path_; }
-  const std::string& Error() const { return error_; }
 
  private:
   void Fail(int error_number) {
     error_ = "cannot write " + hosted::EscapedControls(path_) + ": " + Reason(error_number != 0 ? error_number : EIO);
   }
+  hosted::Result<void> Outcome() const {
+    if (error_.empty()) return {};
+    return hosted::Failure{error_};
+  }
   std::string path_;
   FILE* file_ = nullptr;
-  std::string error_;
+  std::string error_;  // the first failure, kept while later writes are passed over
 };
 
 // The first screen's file, made sure of before the run: created if it was not
@@ -77,12 +83,13 @@ struct ScreenProbe {
   bool created = false;
   int descriptor = -1;
 
-  bool Open(std::string& error) {
+  hosted::Result<void> Open() {
     descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     created = descriptor >= 0;
     if (descriptor < 0 && errno == EEXIST) descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) error = "cannot write " + hosted::EscapedControls(path) + ": " + Reason(errno);
-    return descriptor >= 0;
+    if (descriptor < 0)
+      return hosted::Failure{"cannot write " + hosted::EscapedControls(path) + ": " + Reason(errno)};
+    return {};
   }
   void Close() {
     if (descriptor >= 0) ::close(descriptor);
@@ -96,7 +103,7 @@ struct Named {
 };
 
 // Two outputs onto one file would interleave into nonsense: refused.
-bool CheckDistinct(const std::vector<Named>& outputs, std::string& error) {
+hosted::Result<void> CheckDistinct(const std::vector<Named>& outputs) {
   std::vector<std::pair<dev_t, ino_t>> ids;
   for (const Named& output : outputs) {
     struct stat info {};
@@ -106,66 +113,54 @@ bool CheckDistinct(const std::vector<Named>& outputs, std::string& error) {
     }
     for (size_t i = 0; i < ids.size(); ++i)
       if (ids[i] == std::make_pair(info.st_dev, info.st_ino))
-        return error = outputs[i].option + " and " + output.option + " name the same file", false;
+        return hosted::Failure{outputs[i].option + " and " + output.option + " name the same file"};
     ids.emplace_back(info.st_dev, info.st_ino);
   }
-  return true;
+  return {};
 }
 
-}  // namespace
+// The outputs asked for, each opened before the program starts.
+struct Outputs {
+  // --sound, --draw-log, --dos-log and --timeline, in that order; null when not asked for.
+  std::vector<std::unique_ptr<LineFile>> files;
+  ScreenProbe probe;
+};
 
-int main(int argc, char** argv) {
-  hosted::MakeStandardStreamsSafe();  // before an output file could take descriptor 1 or 2
-  sim::RunnerOptions options;
-  std::string error;
-  if (const auto problem = sim::ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
-    std::cerr << "volgauge-sim: " << *problem << " (volgauge-sim --help tells the options)\n";
-    return BadArgument;
-  }
-  if (options.help) {
-    std::cout << sim::RunnerUsage() << std::flush;
-    return std::cout ? 0 : WriteFailed;
-  }
-
-  // Every output is opened before the program starts.
-  const std::pair<const char*, std::string*> line_options[] = {
+hosted::Result<Outputs> OpenOutputs(const sim::RunnerOptions& options) {
+  const std::pair<const char*, const std::string*> line_options[] = {
       {"--sound", &options.sound_file},
       {"--draw-log", &options.draw_log},
       {"--dos-log", &options.dos_log},
       {"--timeline", &options.timeline}};
-  std::vector<std::unique_ptr<LineFile>> files(4);
+  Outputs outputs;
   std::vector<Named> opened;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (line_options[i].second->empty()) continue;
-    files[i] = std::make_unique<LineFile>(*line_options[i].second);
-    if (!files[i]->Open()) {
-      std::cerr << "volgauge-sim: " << files[i]->Error() << '\n';
-      return WriteFailed;
-    }
-    opened.push_back({line_options[i].first, files[i]->Descriptor()});
+  for (const auto& [option, path] : line_options) {
+    outputs.files.emplace_back();
+    if (path->empty()) continue;
+    outputs.files.back() = std::make_unique<LineFile>(*path);
+    if (auto open = outputs.files.back()->Open(); !open) return open.Failed();
+    opened.push_back({option, outputs.files.back()->Descriptor()});
   }
-  ScreenProbe probe;
   if (!options.screens_prefix.empty()) {
-    probe.path = options.screens_prefix + "-1.png";
-    if (!probe.Open(error)) {
-      std::cerr << "volgauge-sim: " << error << '\n';
-      return WriteFailed;
-    }
-    opened.push_back({"--screens", probe.descriptor});
+    outputs.probe.path = options.screens_prefix + "-1.png";
+    if (auto open = outputs.probe.Open(); !open) return open.Failed();
+    opened.push_back({"--screens", outputs.probe.descriptor});
   }
-  const bool distinct = CheckDistinct(opened, error);
-  probe.Close();
-  if (!distinct) {
-    std::cerr << "volgauge-sim: " << error << '\n';
-    return BadArgument;
-  }
+  const auto distinct = CheckDistinct(opened);
+  outputs.probe.Close();
+  if (!distinct) return distinct.Failed();
+  return outputs;
+}
 
+// The run, its outputs written as they come; the program's exit code, or
+// FailureExit when an output could not be written.
+int RunWith(const sim::RunnerOptions& options, Outputs& outputs) {
   sim::SimOutput output;
   sim::SimSink<std::string>* line_sinks[] = {&output.sound, &output.draws, &output.dos,
                                              &output.timeline};
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i])
-      line_sinks[i]->to = [file = files[i].get()](const std::string& line) { file->Write(line); };
+  for (size_t i = 0; i < outputs.files.size(); ++i) {
+    if (outputs.files[i])
+      line_sinks[i]->to = [file = outputs.files[i].get()](const std::string& line) { file->Write(line); };
     else
       line_sinks[i]->drop = true;
   }
@@ -178,7 +173,10 @@ int main(int argc, char** argv) {
       if (!screens_error.empty()) return;
       const std::string path =
           options.screens_prefix + "-" + std::to_string(screens_written + 1) + ".png";
-      if (sim::WriteScreenPng(path, screen, screens_error)) ++screens_written;
+      if (const auto written = sim::WriteScreenPng(path, screen); written)
+        ++screens_written;
+      else
+        screens_error = written.Error();
     };
   }
 
@@ -187,12 +185,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> failures;
   std::cout << record.console << std::flush;
   if (!std::cout) failures.push_back("cannot write the console text to standard output");
-  for (auto& file : files)
-    if (file && !file->Close()) failures.push_back(file->Error());
+  for (auto& file : outputs.files) {
+    if (!file) continue;
+    if (const auto closed = file->Close(); !closed) failures.push_back(closed.Error());
+  }
   if (!screens_error.empty()) failures.push_back(screens_error);
+  const ScreenProbe& probe = outputs.probe;
   if (probe.created && screens_written == 0 && screens_error.empty()) ::unlink(probe.path.c_str());
 
-  for (const auto& failure : failures) std::cerr << "volgauge-sim: " << failure << '\n';
+  for (const auto& failure : failures) Report(failure);
   if (!options.screens_prefix.empty() && screens_error.empty())
     std::cerr << "screens: " << screens_written << " written as " << hosted::EscapedControls(options.screens_prefix)
               << "-N.png\n";
@@ -201,6 +202,31 @@ int main(int argc, char** argv) {
               << " (give more with --keys)\n";
   std::cerr << "exit=" << record.exit_code << " drive=" << record.final_drive
             << " dir=" << record.final_dir << '\n';
-  if (!failures.empty()) return WriteFailed;
+  if (!failures.empty()) return FailureExit;
   return record.exit_code;
+}
+
+// The whole of volgauge-sim: the exit code, or why nothing was run.
+hosted::Result<int> Run(const std::vector<std::string>& args) {
+  const auto options = sim::ParseRunnerOptions(args);
+  if (!options) return hosted::Failure{options.Error() + " (volgauge-sim --help tells the options)"};
+  if (options->help) {
+    std::cout << sim::RunnerUsage() << std::flush;
+    return std::cout ? 0 : FailureExit;
+  }
+  auto outputs = OpenOutputs(*options);
+  if (!outputs) return outputs.Failed();
+  return RunWith(*options, *outputs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hosted::MakeStandardStreamsSafe();  // before an output file could take descriptor 1 or 2
+  const auto exit_code = Run(std::vector<std::string>(argv + 1, argv + argc));
+  if (!exit_code) {
+    Report(exit_code.Error());
+    return FailureExit;
+  }
+  return *exit_code;
 }

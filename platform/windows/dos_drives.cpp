@@ -66,7 +66,7 @@ DosDrives::DosDrives() {
   start_cwd_ = CurrentDirectoryOfProcess();
   process_drive_ = DriveOf(start_cwd_);
   // Started on a share (\\server\path) or a vanished drive: the first hard disk's letter.
-  current_ = process_drive_ != 0 && HasDrive(process_drive_) ? process_drive_ : 0;
+  current_ = process_drive_ != 0 && HasDrive(process_drive_) ? process_drive_ : '\0';
   for (char letter : std::string("CDEFGHIJKLMNOPQRSTUVWXYZAB"))
     if (current_ == 0 && HasDrive(letter)) current_ = letter;
   if (current_ == 0) current_ = 'C';

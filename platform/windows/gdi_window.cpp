@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/desktop/debug_report.h"
 #include "platform/desktop/picture.h"
 #include "platform/graphics/palette.h"
 #include "platform/windows/error_text.h"
@@ -25,7 +24,7 @@ DWORD program_thread = 0;
 Window::Window() : state_(std::make_unique<State>()) {}
 Window::~Window() { Close(); }
 
-bool Window::StartVideo() {
+hosted::Result<void> Window::StartVideo() {
   program_thread = GetCurrentThreadId();
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
@@ -35,18 +34,17 @@ bool Window::StartVideo() {
   window_class.hIconSm = static_cast<HICON>(LoadImageW(window_class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   window_class.lpszClassName = ClassName;
-  if (RegisterClassExW(&window_class) != 0) return true;
+  if (RegisterClassExW(&window_class) != 0) return {};
   const DWORD error = GetLastError();
-  if (error == ERROR_CLASS_ALREADY_EXISTS) return true;
-  desktop::DebugReport("video start failed", "RegisterClassExW: " + ErrorText(error));
-  return false;
+  if (error == ERROR_CLASS_ALREADY_EXISTS) return {};
+  return hosted::Failure{"RegisterClassExW: " + ErrorText(error)};
 }
 
 void Window::Wake() {
   if (program_thread != 0) PostThreadMessageW(program_thread, WakeMessage, 0, 0);
 }
 
-bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
+hosted::Result<void> Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
   Close();
   State& s = *state_;
   s.mode = mode;
@@ -77,14 +75,11 @@ bool Window::Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) {
                            usable.left + std::max(0L, (usable.right - usable.left - frame_w) / 2),
                            usable.top + std::max(0L, (usable.bottom - usable.top - frame_h) / 2),
                            frame_w, frame_h, nullptr, nullptr, GetModuleHandleW(nullptr), &s);
-  if (s.hwnd == nullptr) {
-    desktop::DebugReport("window failed", "CreateWindowExW: " + ErrorText(GetLastError()));
-    return false;
-  }
+  if (s.hwnd == nullptr) return hosted::Failure{"CreateWindowExW: " + ErrorText(GetLastError())};
   ShowWindow(s.hwnd, SW_SHOW);
   SetForegroundWindow(s.hwnd);
   Present({});
-  return true;
+  return {};
 }
 
 void Window::SetTitle(const std::string& title) {

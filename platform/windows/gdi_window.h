@@ -21,13 +21,13 @@ class Window final : public desktop::DesktopWindow {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Registers the window class; false when Windows gives no window station.
-  static bool StartVideo();
+  // Registers the window class; fails when Windows gives no window station.
+  static hosted::Result<void> StartVideo();
 
   // desktop::DesktopWindow. Present draws the whole screen, one stretch of
   // the picture, whatever changed; Wait also follows the monitor's DPI.
   void Wake() override;
-  bool Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
+  hosted::Result<void> Open(const VideoMode& mode, const std::vector<uint8_t>* pixels) override;
   void SetTitle(const std::string& title) override;
   void Close() override;
   bool IsOpen() const override;

@@ -64,11 +64,11 @@ struct MachineSpeaker::State {
     const auto now = Clock::now();
     if (Quiet()) {
       // In silence the device's pace is taken as it is.
-      base = now - std::chrono::microseconds((rendered - Buffers * BufferSamples) * 1'000'000 / RateHz);
+      base = now - std::chrono::microseconds((rendered - int64_t{Buffers} * BufferSamples) * 1'000'000 / RateHz);
       return true;
     }
     const double real = std::chrono::duration<double>(now - base).count() * RateHz;
-    return rendered - real <= AheadLimitSamples;
+    return static_cast<double>(rendered) - real <= AheadLimitSamples;
   }
   // The device's buffers come back one by one; each goes out again refilled.
   void Feed() {
@@ -90,8 +90,10 @@ struct MachineSpeaker::State {
 MachineSpeaker::MachineSpeaker() : state_(std::make_unique<State>()) {}
 MachineSpeaker::~MachineSpeaker() { Close(0); }
 
-void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
-  State& s = *state_;
+namespace {
+
+// The device, each played buffer signalled to `buffer_done`; else why not.
+hosted::Result<void> OpenDevice(HWAVEOUT& device, HANDLE& buffer_done) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;
@@ -99,21 +101,25 @@ void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays
   format.wBitsPerSample = 16;
   format.nBlockAlign = 2;
   format.nAvgBytesPerSec = RateHz * 2;
-  s.buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (s.buffer_done == nullptr) {
-    DebugReport("audio start failed", "CreateEventW: " + ErrorText(GetLastError()));
-    return;
-  }
-  const MMRESULT opened = waveOutOpen(&s.device, WAVE_MAPPER, &format,
-                                      reinterpret_cast<DWORD_PTR>(s.buffer_done), 0, CALLBACK_EVENT);
+  buffer_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (buffer_done == nullptr) return hosted::Failure{"CreateEventW: " + ErrorText(GetLastError())};
+  const MMRESULT opened = waveOutOpen(&device, WAVE_MAPPER, &format,
+                                      reinterpret_cast<DWORD_PTR>(buffer_done), 0, CALLBACK_EVENT);
   if (opened != MMSYSERR_NOERROR) {
-    s.device = nullptr;  // no audio device: silent
+    device = nullptr;  // no audio device: silent
     wchar_t text[MAXERRORLENGTH] = {};
     waveOutGetErrorTextW(opened, text, MAXERRORLENGTH);
-    DebugReport("audio start failed", "waveOutOpen: error " + std::to_string(opened) + " (" +
-                                                   Narrow(text, CP_UTF8) + ")");
-    return;
+    return hosted::Failure{"waveOutOpen: error " + std::to_string(opened) + " (" + Narrow(text, CP_UTF8) +
+                           ")"};
   }
+  return {};
+}
+
+}  // namespace
+
+void MachineSpeaker::Open(double /*machine_ms_now*/) {  // the first change lays the clock on the device
+  State& s = *state_;
+  if (!Succeeded(OpenDevice(s.device, s.buffer_done), "audio start failed")) return;
   for (int i = 0; i < Buffers; ++i) {
     s.samples[i].assign(BufferSamples, 0);
     s.headers[i].lpData = reinterpret_cast<LPSTR>(s.samples[i].data());

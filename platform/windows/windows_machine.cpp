@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/hosted/short_text.h"
+#include "platform/desktop/debug_report.h"
 #include "platform/desktop/machine_speaker.h"
 #include "platform/desktop/windowed_seam.h"
 #include "platform/windows/console.h"
@@ -59,7 +60,7 @@ using namespace windows;
 DisplayHardware MachineDisplayHardware() {
   RunningMachine& machine = Running();
   if (machine.setup.display.kind == DisplayKind::None) return {};
-  static const bool video_started = Window::StartVideo();
+  static const bool video_started = desktop::Succeeded(Window::StartVideo(), "video start failed");
   return video_started ? machine.setup.display : DisplayHardware{};
 }
 

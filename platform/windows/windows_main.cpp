@@ -6,6 +6,7 @@
 
 #include "app/program_entry.h"
 #include "platform/desktop/settings.h"
+#include "platform/hosted/result.h"
 #include "platform/windows/console.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_machine.h"
@@ -48,23 +49,12 @@ std::string Environment(const wchar_t* name) {
   return windows::Narrow(value);
 }
 
-int Fail(const std::string& message) {
-  windows::ConsoleWrite("volgauge: " + message + "\r\n");
-  windows::FlushConsole();
-  return SettingError;
-}
-
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  // DOS's rule for a drive without its medium: the call fails, nobody is asked.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  windows::StartConsole(windows::NoteInterrupt);
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(windows::Narrow(argv[i]));
-  std::string error;
-  const auto line = desktop::ParseCommandLine(args, error);
-  if (!line) return Fail(error + " (volgauge --help tells the usage)");
+// Everything up to the program's start, which never returns: the exit code
+// when the run ends before it (--help, /?, --version, --drives), or the
+// setting that cannot be used.
+hosted::Result<int> Run(const std::vector<std::string>& args) {
+  const auto line = desktop::ParseCommandLine(args);
+  if (!line) return hosted::Failure{line.Error() + " (volgauge --help tells the usage)"};
   // /? is Windows' own way to ask for the usage; only that exact first parameter, any other
   // (/, /X, /?X) still names the start drive.
   const bool help_switch = !args.empty() && args.front() == "/?";
@@ -82,9 +72,26 @@ int wmain(int argc, wchar_t** argv) {
   }
   windows::WindowsSetup setup;
   setup.program_arguments = line->program_arguments;
-  const auto display = desktop::AdapterHardware(Environment(L"VOLGAUGE_ADAPTER"), error);
-  if (!display) return Fail(error);
+  const auto display = desktop::AdapterHardware(Environment(L"VOLGAUGE_ADAPTER"));
+  if (!display) return display.Failed();
   setup.display = *display;
   windows::SetUpMachine(setup);
   VolGaugeMain();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // DOS's rule for a drive without its medium: the call fails, nobody is asked.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  windows::StartConsole(windows::NoteInterrupt);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(windows::Narrow(argv[i]));
+  const auto exit_code = Run(args);
+  if (!exit_code) {
+    windows::ConsoleWrite("volgauge: " + exit_code.Error() + "\r\n");
+    windows::FlushConsole();
+    return SettingError;
+  }
+  return *exit_code;
 }

@@ -16,9 +16,8 @@ TEST(DesktopSettings, TheUsageNamesTheProgramAndTakesTheMachinesDriveLines) {
 }
 
 TEST(DesktopSettings, DrivesIsAnOptionLikeHelpAndVersion) {
-  std::string error;
-  const auto line = desktop::ParseCommandLine({"--drives", "e"}, error);
-  ASSERT_TRUE(line);
+  const auto line = desktop::ParseCommandLine({"--drives", "e"});
+  ASSERT_TRUE(line) << line.Error();
   EXPECT_TRUE(line->drives);
   EXPECT_FALSE(line->help);
   ASSERT_EQ(line->program_arguments.size(), 1u);

@@ -12,10 +12,10 @@ namespace {
 // A window whose events are scripted, one batch per wait.
 struct FakeWindow final : desktop::DesktopWindow {
   void Wake() override { ++wakes; }
-  bool Open(const VideoMode&, const std::vector<uint8_t>* shown) override {
-    pixels = shown;
+  hosted::Result<void> Open(const VideoMode&, const std::vector<uint8_t>* frame) override {
+    pixels = frame;
     open = true;
-    return true;
+    return {};
   }
   void Close() override { open = false; }
   bool IsOpen() const override { return open; }
@@ -217,6 +217,22 @@ TEST(MachineClock, StartFromAndResyncFromCountFromTheMomentsGiven) {
   EXPECT_EQ(clock.NowMs(), 97);
   clock.ResyncFrom(50);  // typed ahead: older than the machine's time
   EXPECT_EQ(clock.NowMs(), 97);
+}
+
+// A process that began before its clock could look (loading it took 8 ms):
+// the start's drawing counts from its beginning, so that drawing 8 ms worth
+// right away is no later than the model, and the next 2 ms wait their turn.
+TEST(MachineClock, StartFromCountsFromWhenTheProcessBegan) {
+  fake_now_ms = 3000;
+  desktop::MachineClock clock(FakeNowMs);
+  clock.Charge(1);
+  clock.StartFrom(fake_now_ms - 8);
+  EXPECT_EQ(clock.RealMs(), 8);
+  EXPECT_EQ(clock.NowMs(), 0);
+  clock.Charge(8);
+  EXPECT_EQ(clock.AheadMs(), 0);
+  clock.Charge(2);
+  EXPECT_EQ(clock.AheadMs(), 2);
 }
 
 }  // namespace

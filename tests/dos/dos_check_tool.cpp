@@ -42,13 +42,13 @@ bool ReadRgb(const std::string& path, RgbImage& image) {
 }
 
 int CompareScreens(const std::string& sim_path, const std::string& dosbox_path) {
-  sim::Screen screen;
-  std::string error;
-  RgbImage shot;
-  if (!sim::ReadScreenPng(sim_path, screen, error)) {
-    std::cerr << sim_path << ": " << error << '\n';
+  const auto read = sim::ReadScreenPng(sim_path);
+  if (!read) {
+    std::cerr << sim_path << ": " << read.Error() << '\n';
     return 2;
   }
+  const sim::Screen& screen = *read;
+  RgbImage shot;
   if (!ReadRgb(dosbox_path, shot)) {
     std::cerr << dosbox_path << ": not a readable PNG\n";
     return 2;

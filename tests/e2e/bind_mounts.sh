@@ -14,8 +14,6 @@ VOLGAUGE=$(realpath "$1")
 need_tools unshare:util-linux findmnt:util-linux chroot:coreutils
 unshare --mount --propagation private true 2> /dev/null ||
   skip "no private mount namespace can be made here (unshare --mount)"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 read -r device source <<< "$(findmnt -no MAJ:MIN,SOURCE /)"
@@ -58,5 +56,4 @@ echo "$listing"
 [ "$listing" = "C:  /  -  -" ] && ok "C: alone: /usr and /etc, bound from its own filesystem, have no letter" ||
   fail "more than C: in the chroot"
 
-[ "$failures" = 0 ] && echo "all bind mount checks passed" || echo "$failures bind mount check(s) failed"
-[ "$failures" = 0 ]
+end_checks "bind mount"

@@ -15,8 +15,6 @@ CHECK="$(cd "$(dirname "$0")" && pwd)/check.py"
 need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3 \
   mkfs.ext4:e2fsprogs losetup:mount
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
 XVFB="" APP="" TITLE_WATCH=""
@@ -96,5 +94,4 @@ rc=$?
 APP=""
 [ "$rc" = 0 ] && echo "ok: exit code 0" || fail "exit code $rc"
 
-[ "$failures" = 0 ] && echo "all come-and-go checks passed" || echo "$failures come-and-go checks failed"
-[ "$failures" = 0 ]
+end_checks "come-and-go"

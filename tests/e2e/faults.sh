@@ -14,8 +14,6 @@ ROUNDS=${3:-10}
 . "$(dirname "$0")/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 XVFB="" APP_PID=""  # of the lane that runs
 stop_lane() {

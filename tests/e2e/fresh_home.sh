@@ -11,8 +11,6 @@ VOLGAUGE=$(realpath "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool python3:python3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 start_window_check "$2"
 mkdir -p "$ROOT/c" "$ROOT/d"
@@ -75,5 +73,4 @@ wait "$LISTENER" 2> /dev/null
 [ -s "$ROOT/listener/seen" ] && echo "ok: own-client-config: the client went to the configured server" ||
   fail "own-client-config: nothing connected to the configured server"
 
-[ "$failures" = 0 ] && echo "all fresh-home checks passed" || echo "$failures fresh-home check(s) failed"
-[ "$failures" = 0 ]
+end_checks "fresh-home"

@@ -26,8 +26,6 @@ SIM=$(realpath "$2")
 SLOW_FS=$(realpath "$3")
 OUT=$(realpath -m "$4")
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ms_since() { echo $(((${EPOCHREALTIME/./} - $1) / 1000)); }
 
 ROOT=$(mktemp -d)
@@ -263,5 +261,4 @@ else
   fail "from a hung working directory: no window or C:'s figures not shown (title \"$(title)\"): $(cat "$OUT/window.txt")"
 fi
 
-[ "$failures" = 0 ] && echo "all hostile-drive checks passed" || echo "$failures hostile-drive checks failed"
-[ "$failures" = 0 ]
+end_checks "hostile-drive"

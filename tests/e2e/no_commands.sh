@@ -11,8 +11,6 @@ OUT=$(realpath -m "$2")
 . "$(dirname "$0")/../lib/checks.sh"
 need_tools strace:strace Xvfb:xvfb xdotool:xdotool
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
 XVFB="" APP_PID=""

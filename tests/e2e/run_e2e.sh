@@ -17,30 +17,16 @@ OUT=$(realpath -m "$4")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_exit() {  # NAME WANT GOT
-  [ "$3" = "$2" ] && echo "ok: $1 exit code $3" || fail "$1: exit code $3, expected $2"
-}
 
 # Drives of known size: tmpfs mounts where this may mount, else temporary folders.
 ROOT=$(mktemp -d)
 cleanup() {
   cd /
-  for m in "$ROOT"/c "$ROOT"/d; do mountpoint -q "$m" 2>/dev/null && umount "$m"; done
+  unmount_drives "$ROOT"/c "$ROOT"/d
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
-mkdir -p "$ROOT/c" "$ROOT/d"
-if mount -t tmpfs -o size=4m vgc "$ROOT/c" 2>/dev/null && mount -t tmpfs -o size=8m vgd "$ROOT/d" 2>/dev/null; then
-  # C: full to the last block, D: half full: a 100 and a 50 per cent fill.
-  dd if=/dev/zero of="$ROOT/c/full" bs=64k 2>/dev/null
-  dd if=/dev/zero of="$ROOT/d/half" bs=64k count=64 2>/dev/null
-  echo "drives: tmpfs mounts of 4 and 8 MiB"
-else
-  echo "drives: temporary folders (no permission to mount)"
-fi
-sync
+full_and_half_drives "$ROOT/c" "$ROOT/d"
 figures() {  # DIR -> SIZE,FREE as the machine reads them
   python3 -c 'import os,sys; s=os.statvfs(sys.argv[1]); print(f"{s.f_blocks*s.f_frsize},{s.f_bavail*s.f_frsize}")' "$1"
 }
@@ -166,5 +152,4 @@ done
 "$VOLGAUGE" --bogus > "$OUT/option.txt" 2>&1
 expect_exit "--bogus" 1 $?
 
-[ "$failures" = 0 ] && echo "all end-to-end checks passed" || echo "$failures end-to-end checks failed"
-[ "$failures" = 0 ]
+end_checks "end-to-end"

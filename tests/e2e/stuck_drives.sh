@@ -20,8 +20,6 @@ DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
 need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3 \
   fusermount3:fuse3
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
 FS_PIDS=()
@@ -167,5 +165,4 @@ for trial in 1 2 3 4 5; do
 done
 stop_private_xvfb
 
-[ "$failures" = 0 ] && echo "all stuck-drive checks passed" || echo "$failures stuck-drive checks failed"
-[ "$failures" = 0 ]
+end_checks "stuck-drive"

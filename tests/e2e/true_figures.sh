@@ -16,15 +16,13 @@ OUT=$(realpath -m "$3")
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVE="$HERE/xvfb-drive" CHECK="$HERE/check.py"
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 ROOT=$(mktemp -d)
 SAMPLER=""
 cleanup() {
   cd /
   [ -n "$SAMPLER" ] && kill "$SAMPLER" 2> /dev/null
-  for m in "$ROOT"/big "$ROOT"/huge; do mountpoint -q "$m" 2> /dev/null && umount "$m"; done
+  unmount_drives "$ROOT"/big "$ROOT"/huge
   rm -rf "$ROOT"
 }
 trap cleanup EXIT

@@ -12,8 +12,6 @@ VOLGAUGE=$(realpath "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool python3:python3 bc:bc
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 start_window_check "$2"
 mkdir -p "$ROOT/c"
@@ -75,5 +73,4 @@ if start held; then
     fail "held key: $before passes while held (auto-repeat gave fewer than 2?), $after after (at most 2)"
 fi
 
-[ "$failures" = 0 ] && echo "all type-ahead checks passed" || echo "$failures type-ahead check(s) failed"
-[ "$failures" = 0 ]
+end_checks "type-ahead"

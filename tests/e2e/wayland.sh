@@ -15,8 +15,6 @@ VOLGAUGE=$(realpath "$1") SIM=$(realpath "$2") OUT=$(realpath -m "$3")
 CHECK="$HERE/check.py"
 need_tools weston:weston Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 ROOT=$(mktemp -d) XVFB="" WESTON="" APP=""
@@ -25,7 +23,7 @@ cleanup() {
   [ -n "$WESTON" ] && kill "$WESTON" 2>/dev/null && wait "$WESTON" 2>/dev/null
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
   cd /
-  for m in c d; do mountpoint -q "$ROOT/$m" 2>/dev/null && umount "$ROOT/$m"; done
+  unmount_drives "$ROOT"/c "$ROOT"/d
   rm -rf "$ROOT"
 }
 trap cleanup EXIT

@@ -13,8 +13,6 @@ CHECK="$HERE/check.py"
 . "$HERE/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 ROOT=$(mktemp -d) XVFB="" APP=""
@@ -22,7 +20,7 @@ cleanup() {
   [ -n "$APP" ] && kill -KILL "$APP" 2>/dev/null
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
   cd /
-  mountpoint -q "$ROOT/c" 2>/dev/null && umount "$ROOT/c"
+  unmount_drives "$ROOT/c"
   rm -rf "$ROOT"
 }
 trap cleanup EXIT

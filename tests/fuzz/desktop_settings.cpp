@@ -14,23 +14,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto words = fuzz::Split(data + 1, size - 1, '\0');
-  std::string error;
   switch (data[0] % 5) {
     case 0:
-      if (!linux_machine::ParseCommandLine(words, error)) fuzz::CheckOneLine(error, "a refusal is one line");
+      if (const auto line = linux_machine::ParseCommandLine(words); !line)
+        fuzz::CheckOneLine(line.Error(), "a refusal is one line");
       break;
     case 1:
-      if (const auto drives = linux_machine::ParseDriveSetting(text, error)) {
+      if (const auto drives = linux_machine::ParseDriveSetting(text)) {
         for (const auto& drive : *drives) {
           fuzz::Check(drive.letter >= 'A' && drive.letter <= 'Z', "a drive is a letter");
           fuzz::Check(!drive.directory.empty() && drive.directory[0] == '/', "a drive's directory is absolute");
         }
       } else {
-        fuzz::CheckOneLine(error, "a refusal is one line");
+        fuzz::CheckOneLine(drives.Error(), "a refusal is one line");
       }
       break;
     case 2:
-      if (!linux_machine::AdapterHardware(text, error)) fuzz::CheckOneLine(error, "a refusal is one line");
+      if (const auto display = linux_machine::AdapterHardware(text); !display)
+        fuzz::CheckOneLine(display.Error(), "a refusal is one line");
       break;
     case 3: {
       // Only below a folder of no one's: the value names where to look for a socket.

@@ -7,12 +7,12 @@
 #include "tests/fuzz/layout_colours.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sim::RunnerOptions options;
-  const auto problem = sim::ParseRunnerOptions(fuzz::Split(data, size, '\0'), options);
-  if (problem) {
-    fuzz::CheckOneLine(*problem, "a refusal is one line");
+  auto parsed = sim::ParseRunnerOptions(fuzz::Split(data, size, '\0'));
+  if (!parsed) {
+    fuzz::CheckOneLine(parsed.Error(), "a refusal is one line");
     return 0;
   }
+  sim::RunnerOptions& options = *parsed;
   if (options.help) return 0;
   // Enough keys for every path of the key loop; each one more is another whole pass.
   if (options.config.keys.size() > 24) options.config.keys.resize(24);

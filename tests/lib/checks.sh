@@ -3,6 +3,14 @@
 #
 #   skip REASON...                  prints "skipped: REASON" and exits 77; register every test
 #                                   that can skip with set_tests_properties(... SKIP_RETURN_CODE 77)
+#   fail MESSAGE...                 prints "FAIL: MESSAGE" and counts it in `failures` (0 at first)
+#   expect_exit NAME WANT GOT       "ok: NAME exit code GOT", or a failure when GOT is not WANT
+#   end_checks WHAT                 "all WHAT checks passed" or "N WHAT checks failed"; returns
+#                                   0 or 1, so that a check may end with it
+#   full_and_half_drives FULL HALF  folders FULL and HALF made, tmpfs mounts of 4 and 8 MiB where
+#                                   this may mount (FULL full to the last block, HALF half full:
+#                                   a 100 and a 50 per cent fill), else plain folders
+#   unmount_drives DIR...           unmounts those of DIR... that are mount points
 #   need_tools TOOL[:PACKAGE]...    skips unless every TOOL is on PATH (PACKAGE: its Debian package)
 #   private_mount_namespace "$@"    re-runs the check in a mount namespace of its own, so that
 #                                   nothing it mounts is seen outside or outlives it; returns 1
@@ -36,6 +44,40 @@
 #                                   50 ms apart are the same (a pass's meter has finished)
 #
 # Every wait has a bound and waits on what the check watches, never on a fixed time.
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+expect_exit() {
+  [ "$3" = "$2" ] && echo "ok: $1 exit code $3" || fail "$1: exit code $3, expected $2"
+}
+
+end_checks() {
+  [ "$failures" = 0 ] && echo "all $1 checks passed" && return 0
+  echo "$failures $1 checks failed"
+  return 1
+}
+
+full_and_half_drives() {
+  mkdir -p "$1" "$2"
+  if mount -t tmpfs -o size=4m vgfull "$1" 2> /dev/null && mount -t tmpfs -o size=8m vghalf "$2" 2> /dev/null; then
+    dd if=/dev/zero of="$1/full" bs=64k 2> /dev/null
+    dd if=/dev/zero of="$2/half" bs=64k count=64 2> /dev/null
+    echo "drives: tmpfs mounts of 4 and 8 MiB"
+  else
+    echo "drives: temporary folders (no permission to mount)"
+  fi
+  sync
+}
+
+unmount_drives() {
+  local m
+  for m in "$@"; do mountpoint -q "$m" 2> /dev/null && umount "$m"; done
+  return 0
+}
 
 skip() {
   echo "skipped: $*"

@@ -321,9 +321,10 @@ TEST(DriveMap, PastZANewFilesystemTakesTheFirstFreeLetter) {
 TEST(DriveMap, TheListingNamesEachLettersDirectoryTypeAndSource) {
   linux_machine::DirectFileCalls calls;
   const std::vector<linux_machine::DriveSetting> fixed = {{'C', "/"}, {'P', "/proc/self/.."}, {'Q', "/no/such"}};
-  linux_machine::DriveMap map(fixed, calls);
-  EXPECT_FALSE(map.Refresh());  // fixed as given
-  const std::string listing = map.Listing();
+  auto map = linux_machine::DriveMap::Make(fixed, calls);
+  ASSERT_TRUE(map) << map.Error();
+  EXPECT_FALSE(map->Refresh());  // fixed as given
+  const std::string listing = map->Listing();
   const auto mounts = linux_machine::ReadMountTable();
   const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
                                  [](const linux_machine::MountEntry& m) { return m.target == "/"; });
@@ -353,8 +354,9 @@ TEST(DriveMap, TheListingWritesWhatIsNoUtf8InOctal) {
     SCOPED_TRACE(c.name);
     linux_machine::DirectFileCalls calls;
     const std::vector<linux_machine::DriveSetting> fixed = {{'Q', "/no/such/" + c.bytes}};
-    linux_machine::DriveMap map(fixed, calls);
-    EXPECT_EQ(map.Listing(), "Q:  /no/such/" + c.listed + "  -  -\n");
+    const auto map = linux_machine::DriveMap::Make(fixed, calls);
+    ASSERT_TRUE(map) << map.Error();
+    EXPECT_EQ(map->Listing(), "Q:  /no/such/" + c.listed + "  -  -\n");
   }
 }
 
@@ -372,14 +374,15 @@ class NoMountIds final : public linux_machine::FileCalls {
 TEST(DriveMap, WithoutMountIdsFixedLettersFindTheirMountByDevice) {
   NoMountIds calls;
   const std::vector<linux_machine::DriveSetting> fixed = {{'C', "/"}, {'P', "/proc/self/.."}};
-  linux_machine::DriveMap map(fixed, calls);
+  const auto map = linux_machine::DriveMap::Make(fixed, calls);
+  ASSERT_TRUE(map) << map.Error();
   const auto mounts = linux_machine::ReadMountTable();
   const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
                                  [](const linux_machine::MountEntry& m) { return m.target == "/"; });
   ASSERT_NE(root, mounts.rend());
-  EXPECT_EQ(map.Listing(), "C:  /  " + root->fstype + "  " + root->source + "\nP:  /proc  proc  proc\n");
-  EXPECT_EQ(map.Drives().at('C').device, root->device);
-  EXPECT_EQ(map.Drives().at('C').mount_id, 0u);  // so that only the device is checked
+  EXPECT_EQ(map->Listing(), "C:  /  " + root->fstype + "  " + root->source + "\nP:  /proc  proc  proc\n");
+  EXPECT_EQ(map->Drives().at('C').device, root->device);
+  EXPECT_EQ(map->Drives().at('C').mount_id, 0u);  // so that only the device is checked
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST(WaylandPicture, AResizeWhoseBufferCannotBeMadeIsCompletedByALaterCommit) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) target[y * pitch + x] = 0x00336699;
     };
-    std::string why;
-    ASSERT_TRUE(picture.Open(window, painter, why)) << why;
+    const auto opened = picture.Open(window, painter);
+    ASSERT_TRUE(opened) << opened.Error();
     ASSERT_TRUE(ShowUntil([&] { picture.Show(100, 80, 1, true, {}); }, [&] { return painted_w == 100; }));
 
     refuse = true;

@@ -22,11 +22,6 @@ WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/nu
 need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3 bc:bc
 WINESERVER=$(command -v wineserver || ls "$(dirname "$(realpath "$WINE")")"/wineserver 2>/dev/null) || true
 rm -rf "$OUT" && mkdir -p "$OUT"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_exit() {  # NAME WANT GOT
-  [ "$3" = "$2" ] && echo "ok: $1 exit code $3" || fail "$1: exit code $3, expected $2"
-}
 
 ROOT=$(mktemp -d)
 XVFB=""
@@ -34,7 +29,7 @@ cleanup() {
   cd /
   [ -n "$WINESERVER" ] && WINEPREFIX="$ROOT/prefix" "$WINESERVER" -k 2>/dev/null
   stop_private_xvfb
-  for m in "$ROOT"/d "$ROOT"/e; do mountpoint -q "$m" 2>/dev/null && umount "$m"; done
+  unmount_drives "$ROOT"/d "$ROOT"/e
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
@@ -45,17 +40,8 @@ export WINEPREFIX="$ROOT/prefix" WINEDEBUG=-all
 # No mono or gecko installers; no sound drivers but in the run that records its
 # sound: the program must run on silent.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=d"
-# D: and E: of known size: tmpfs mounts where this may mount, else temporary folders.
-mkdir -p "$ROOT/d" "$ROOT/e"
-if mount -t tmpfs -o size=4m vgwd "$ROOT/d" 2>/dev/null && mount -t tmpfs -o size=8m vgwe "$ROOT/e" 2>/dev/null; then
-  # D: full to the last block, E: half full: a 100 and a 50 per cent fill.
-  dd if=/dev/zero of="$ROOT/d/full" bs=64k 2>/dev/null
-  dd if=/dev/zero of="$ROOT/e/half" bs=64k count=64 2>/dev/null
-  echo "drives: tmpfs mounts of 4 and 8 MiB"
-else
-  echo "drives: temporary folders (no permission to mount)"
-fi
-sync
+# D: full and E: half full: tmpfs mounts where this may mount, else temporary folders.
+full_and_half_drives "$ROOT/d" "$ROOT/e"
 start=$(date +%s.%N)
 "$WINE" wineboot -i > "$OUT/wineboot.txt" 2>&1 || { echo "FAIL: wineboot: $(tail -3 "$OUT/wineboot.txt")"; exit 1; }
 # Wine's mount manager reads the drive letters when the prefix's services start.
