@@ -163,9 +163,17 @@ TEST(WindowedScreen, DrawingPacedForSecondsPresentsAtMostOnceADisplayFrame) {
   // Every frame's present but the last (ShowNow's) is a frame apart.
   EXPECT_LE(desk.window.presents, elapsed_ms / desktop::PresentSchedule::FrameMs + 2);
   EXPECT_GE(desk.window.presents, 3);  // the fill is seen while it runs
+  // Each column presented, and again only where a present fell between its
+  // rows (the clock may wait after any span when the host fell behind).
+  std::vector<int> times(100, 0);
+  for (const auto& r : desk.window.shown)
+    for (int x = r.x; x < r.x + r.w && x < 100; ++x) ++times[static_cast<size_t>(x)];
   int covered = 0;
-  for (const auto& r : desk.window.shown) covered += r.w;
-  EXPECT_EQ(covered, 100);  // each column presented once
+  for (int x = 0; x < 100; ++x) {
+    EXPECT_GE(times[static_cast<size_t>(x)], 1) << "column " << x;
+    covered += times[static_cast<size_t>(x)];
+  }
+  EXPECT_LE(covered, 100 + desk.window.presents - 1);
 }
 
 double fake_now_ms = 0;  // the machine clock's real time, as a test sets it
