@@ -70,10 +70,13 @@ void WatchSignals() {
   }).detach();
 }
 
+// A setting that cannot be used, as every start that ends for one says it.
+void SayFailure(const std::string& why) { std::cerr << "volgauge: " << why << std::endl; }
+
 // VOLGAUGE_DRIVES named something that is no directory: said before any
 // window, and the end.
 [[noreturn]] void RefuseDrives(const std::string& why) {
-  std::cerr << "volgauge: " << DrivesRefused(why) << std::endl;
+  SayFailure(DrivesRefused(why));
   std::fflush(stdout);
   linux_machine::ProgramFileCalls().Stop();
   std::_Exit(SettingError);
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
   hosted::MakeStandardStreamsSafe();
   const auto exit_code = Run(std::vector<std::string>(argv + 1, argv + argc));
   if (!exit_code) {
-    std::cerr << "volgauge: " << exit_code.Error() << '\n';
+    SayFailure(exit_code.Error());
     return SettingError;
   }
   return *exit_code;

@@ -374,12 +374,11 @@ void Window::TakeWindowEvent(const SDL_Event& event, std::vector<WindowEvent>& h
     s.redraw = true;
     if (!AskWithinDisplays()) Present({});
   }
-  if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+  // Before the first present the server has painted the blank screen itself.
+  if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !s.black_background) {
     // The surface still holds the picture: shown again as it is (the
-    // Wayland compositor keeps it itself). Before the first present the
-    // server has painted the blank screen itself.
-    if (s.black_background) {
-    } else if (!s.redraw) {
+    // Wayland compositor keeps it itself).
+    if (!s.redraw) {
       if (!on_wayland) SDL_UpdateWindowSurface(s.window);
     } else if (!s.capping) {
       Present({});
