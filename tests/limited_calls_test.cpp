@@ -68,6 +68,23 @@ TEST(LimitedCalls, AStuckDriveDoesNotHoldUpAnother) {
   stuck.release->set_value();
 }
 
+// The worker is made with the object, before any window, and kept: only one
+// left stuck is replaced, and that one still ends when its call comes back.
+TEST(LimitedCalls, OneWorkerServesEveryCallUntilOneIsLeftStuck) {
+  hosted::LimitedCalls calls(50ms);
+  const auto id = [] { return std::this_thread::get_id(); };
+  const auto first = calls.Run<std::thread::id>('C', id);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_NE(*first, std::this_thread::get_id());
+  EXPECT_EQ(calls.Run<std::thread::id>('D', id), first);
+  StuckDrive stuck;
+  EXPECT_FALSE(calls.Run<hosted::DiskSpace>('E', [stat = stuck.Stat()] { return stat("E:\\"); }));
+  const auto after = calls.Run<std::thread::id>('C', id);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_NE(after, first);
+  stuck.release->set_value();
+}
+
 TEST(LimitedCalls, AnAnswerInTimeIsTheCallsOwn) {
   hosted::LimitedCalls calls(1s);
   EXPECT_EQ(calls.Run<int>('C', [] { return 42; }), 42);

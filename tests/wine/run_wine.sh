@@ -55,9 +55,6 @@ mkdir -p "$ROOT/f/ONE/TWO" "$ROOT/f/$LONG"
 echo note > "$ROOT/f/ONE/NOTE.TXT"
 ln -s "$ROOT/f" "$WINEPREFIX/dosdevices/f:"
 ln -s "$ROOT/gone" "$WINEPREFIX/dosdevices/g:"
-# The prefix's services stay up from here on, as a Windows PC's do, rather than
-# start anew beside each run's start.
-[ -n "$WINESERVER" ] && "$WINESERVER" -p
 echo "Wine prefix ready in $(printf %.1f "$(echo "$(date +%s.%N) - $start" | bc)") s"
 # The simulated PC's drives as DRIVEPROBE.EXE saw Wine's.
 sim_drives() {  # PROBE-OUTPUT
@@ -81,21 +78,12 @@ DOC_DIR=$(dirname "$EXE")
 DOC_DOS="Z:$(echo "$DOC_DIR" | tr / '\\')"
 
 # run NAME "STEPS" [PROGRAM-ARGUMENT]...: the program in a window.
-# Under Wine on two busy cores about one start in five has its first drive
-# call take longer than the program waits for one (a second), and the program
-# then shows the drive as missing, as it must: such a run is run once more.
 run() {
-  local name=$1 steps=$2 first_ms
+  local name=$1 steps=$2
   shift 2
   mkdir -p "$OUT/$name"
   "$DRIVE" -x "$DISPLAY" -o "$OUT/$name" -t 20 -k "$steps" -- "$WINE" "$EXE" "$@" > "$OUT/$name/drive.txt" 2>&1
   local rc=$?
-  first_ms=$(awk '/^PASS 1 after/ {print $4; exit}' "$OUT/$name/drive.txt")
-  if [ "${first_ms:-0}" -ge 1000 ]; then
-    echo "note: $name: the first pass came $first_ms ms after the window (a drive call given up): once more"
-    "$DRIVE" -x "$DISPLAY" -o "$OUT/$name" -t 20 -k "$steps" -- "$WINE" "$EXE" "$@" > "$OUT/$name/drive.txt" 2>&1
-    rc=$?
-  fi
   grep -q "^NO " "$OUT/$name/drive.txt" && fail "$name: $(grep -A1 "^NO " "$OUT/$name/drive.txt" | tr '\n' ' ')"
   return $rc
 }
