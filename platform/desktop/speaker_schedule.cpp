@@ -14,10 +14,20 @@ void SpeakerSchedule::Set(double machine_ms, uint16_t divisor) {
     anchor_ms_ = machine_ms - static_cast<double>(wave_.Cursor()) * 1000 / rate_hz_;
   resting_ = false;
   last_change_ms_ = machine_ms;
-  const auto sample =
-      static_cast<int64_t>(std::llround((machine_ms - anchor_ms_) * rate_hz_ / 1000)) +
-      latency_samples_;
+  auto sample = SampleAt(machine_ms);
+  // The host fell further behind the device than the latency covers: the change
+  // would land in what is already rendered, and with it every change of the
+  // same block, clicks lost. The stretch is laid on the device anew instead.
+  if (sample < wave_.Cursor()) {
+    anchor_ms_ = machine_ms - static_cast<double>(wave_.Cursor()) * 1000 / rate_hz_;
+    sample = SampleAt(machine_ms);
+  }
   wave_.Schedule(sample, divisor);
+}
+
+int64_t SpeakerSchedule::SampleAt(double machine_ms) const {
+  return static_cast<int64_t>(std::llround((machine_ms - anchor_ms_) * rate_hz_ / 1000)) +
+         latency_samples_;
 }
 
 int SpeakerSchedule::Render(int16_t* out, int count) {

@@ -4,7 +4,8 @@
 // per stretch of sound (a fixed latency after the change that starts it), so
 // the rhythm of the clicks is the machine's whatever the device's buffers. A
 // device may rest while the speaker is silent and nothing is waiting; a change
-// after a rest, or after long silence, starts a new stretch.
+// after a rest, or after long silence, or one that comes too late for its
+// place, starts a new stretch.
 #include <cstdint>
 
 #include "platform/desktop/square_wave.h"
@@ -35,6 +36,9 @@ class SpeakerSchedule {
   static constexpr double RestAfterMs = 300;
 
  private:
+  // Where a change at `machine_ms` sounds on the present anchor.
+  int64_t SampleAt(double machine_ms) const;
+
   int rate_hz_;
   int latency_samples_;
   SquareWave wave_;

@@ -53,6 +53,22 @@ TEST(SpeakerSchedule, ARestOrLongSilenceStartsANewStretch) {
   EXPECT_EQ(Starts(schedule, 4410), (std::vector<int>{Latency}));
 }
 
+TEST(SpeakerSchedule, AChangeTooLateForItsPlaceStartsANewStretchAndTheRhythmGoesOn) {
+  desktop::SpeakerSchedule schedule(Rate, Latency);
+  schedule.Set(0, Click);
+  schedule.Set(0, 0);
+  // The device has rendered 100 ms while the machine got 10 ms on: the next
+  // clicks' places (sample 441 + Latency on) are already rendered.
+  EXPECT_EQ(Starts(schedule, 4410), (std::vector<int>{Latency}));
+  for (double t : {10.0, 12.0, 15.0}) {
+    schedule.Set(t, Click);
+    schedule.Set(t, 0);
+  }
+  // Each click sounds, the first a latency after what is rendered, the rest
+  // at the machine's spacing.
+  EXPECT_EQ(Starts(schedule, 4410), (std::vector<int>{Latency, Latency + 88, Latency + 221}));
+}
+
 TEST(SpeakerSchedule, OffWhileSilentLeavesNothingToPlay) {
   desktop::SpeakerSchedule schedule(Rate, Latency);
   schedule.Set(0, 0);
