@@ -3,10 +3,10 @@
 // medium) run in a worker and are given up after a limit, so that the program
 // never hangs on them. A drive whose call is still stuck answers at once.
 //
-// The worker is started with the object and kept for the next call: a thread
-// made while the window is up may wait on the window's own thread (Wine holds a
-// new thread's start until the window's messages are handled, more than the
-// limit on a busy PC). Only a worker left stuck is replaced.
+// The worker is started with the object, before any window, and kept for the
+// next call: under Wine a thread made while the window is up was seen not to
+// start until the window's thread stopped waiting for it, past the limit. Only
+// a worker left stuck is replaced.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
