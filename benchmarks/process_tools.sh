@@ -168,6 +168,7 @@ shared_rows() {
   row_floors "start to the first complete frame, ms (C: empty)" "$frame_v" "$frame_a" "$model_s" "$floor_s" \
     "$(ratio "$frame_v" "$floor_s")" "$(ratio "$max_v" "$floor_s")"
   row_floors "  its spread over the runs, ms" "$(spread "$WORK/frames-volgauge")" "$(spread "$WORK/frames-anchor")" - - - -
+  echo "  each run in turn, ms: volgauge $(in_turn "$WORK/frames-volgauge"); bare window $(in_turn "$WORK/frames-anchor")"
   echo "  (the model: $MODEL_START ms of drawing, less the $early ms volgauge's clock counts before the gate let it go)"
   row_floors "key to its figures, ms" "$key_v" "$key_a" "$MODEL_KEY" "$floor_k" "$(ratio "$key_v" "$floor_k")" \
     "$(ratio "$max_k" "$floor_k")"
@@ -177,6 +178,7 @@ shared_rows() {
   row "peak memory, MiB" "$peak_volgauge" "$peak_anchor" "$(ratio "$peak_volgauge" "$peak_anchor")"
 }
 spread() { grep -v timeout "$1" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo "-" hi}'; }
+in_turn() { awk '{printf "%s%s", (NR > 1 ? " " : ""), $1}' "$1"; }
 later() { printf '%s\n' "$@" | grep -v '^-$' | sort -g | tail -1; }
 # The start's trace table, and whether the machine was quiet (benchmarks/start_figures.py).
 trace_rows() { python3 "$BENCHMARKS/start_figures.py" trace "$WORK"; }
