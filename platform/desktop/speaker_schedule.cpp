@@ -10,19 +10,15 @@ SpeakerSchedule::SpeakerSchedule(int rate_hz, int latency_samples)
 void SpeakerSchedule::Set(double machine_ms, uint16_t divisor) {
   // Off while silent changes nothing, and must not wake a resting device.
   if (divisor == 0 && wave_.Idle()) return;
-  if (resting_ || (wave_.Idle() && machine_ms - last_change_ms_ > ReanchorAfterMs))
+  // A new stretch after a rest or long silence, or when the host fell further
+  // behind the device than the latency covers: the change would land in what is
+  // already rendered, and with it every change of the same block, clicks lost.
+  if (resting_ || (wave_.Idle() && machine_ms - last_change_ms_ > ReanchorAfterMs) ||
+      SampleAt(machine_ms) < wave_.Cursor())
     anchor_ms_ = machine_ms - static_cast<double>(wave_.Cursor()) * 1000 / rate_hz_;
   resting_ = false;
   last_change_ms_ = machine_ms;
-  auto sample = SampleAt(machine_ms);
-  // The host fell further behind the device than the latency covers: the change
-  // would land in what is already rendered, and with it every change of the
-  // same block, clicks lost. The stretch is laid on the device anew instead.
-  if (sample < wave_.Cursor()) {
-    anchor_ms_ = machine_ms - static_cast<double>(wave_.Cursor()) * 1000 / rate_hz_;
-    sample = SampleAt(machine_ms);
-  }
-  wave_.Schedule(sample, divisor);
+  wave_.Schedule(SampleAt(machine_ms), divisor);
 }
 
 int64_t SpeakerSchedule::SampleAt(double machine_ms) const {
