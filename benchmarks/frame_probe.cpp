@@ -501,7 +501,7 @@ struct Probe {
 
   // With --exit, once the key is sent: the process's end, the moment it is seen.
   int ExitSeen() const {
-    if (!options.wait_exit || since_ms < 0 || sender >= 0) return GoOn;
+    if (!options.wait_exit || since_ms < 0) return GoOn;
     if (pidfd >= 0) {
       pollfd fd{pidfd, POLLIN, 0};
       if (poll(&fd, 1, 0) > 0) {
@@ -520,8 +520,10 @@ struct Probe {
     if (!pending || NowMs() - last_drawn_ms < SettleMs || window == 0) return GoOn;
     pending = false;
     const Box box = pending_box;
+    // Not yet like the picture: the box stays, to be read with the next drawing's.
+    if (!mirror->MightMatch(display, window, box)) return GoOn;
     pending_box = {};
-    if (mirror->MightMatch(display, window, box) && mirror->ReadAndCompare(display, window, box) && since_ms >= 0) {
+    if (mirror->ReadAndCompare(display, window, box) && since_ms >= 0) {
       if (options.tell_mapped && mapped_ms >= 0)
         std::printf("%.1f %.1f\n", last_drawn_ms - since_ms, mapped_ms - since_ms);
       else

@@ -142,8 +142,7 @@ traced() {
   GATE=$WORK/gate
   rm -f "$GATE"
   mkfifo "$GATE"
-  [ -n "${TRACE:-}" ] && : > "$TRACE"
-  VOLGAUGE_START_TRACE=${TRACE:+1} "$GATE_TOOL" "$GATE" "$@" > /dev/null 2>> "${TRACE:-/dev/null}" &
+  VOLGAUGE_START_TRACE=${TRACE:+1} "$GATE_TOOL" "$GATE" "$@" > /dev/null 2> "${TRACE:-/dev/null}" &
   APP=$!
 }
 

@@ -187,11 +187,10 @@ DisplayHardware MachineDisplayHardware() {
   // A refusal of the drives comes before the display's own failure.
   static const bool video_started = [] {
     auto started = Window::StartVideo(DisplayLost);
-    if (!started) AwaitSetUp();
+    // The drives were looked up meanwhile; a refusal comes before any window.
+    AwaitSetUp();
     return desktop::Succeeded(started, "video start failed");
   }();
-  // The drives were looked up meanwhile; a refusal comes before any window.
-  AwaitSetUp();
   return video_started ? machine.setup.display : DisplayHardware{};
 }
 

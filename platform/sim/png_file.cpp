@@ -72,22 +72,25 @@ hosted::Result<void> WriteScreenPng(const std::string& path, const Screen& scree
                          std::strerror(reason != 0 ? reason : EIO)};
 }
 
-hosted::Result<Screen> ReadScreenPng(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return hosted::Failure{"cannot read " + path};
+namespace {
+
+enum class Decoded { Screen, Undecodable, NotPalette };
+
+// The picture into `screen`, which the caller owns: libpng's jump back on a
+// fault must not skip over an object changed after setjmp.
+Decoded Decode(FILE* file, Screen& screen) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  Screen screen;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return hosted::Failure{"cannot decode " + path};
+    return Decoded::Undecodable;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
       png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return hosted::Failure{path + " is not an 8-bit palette PNG"};
+    return Decoded::NotPalette;
   }
   screen.width = static_cast<int>(png_get_image_width(png, info));
   screen.height = static_cast<int>(png_get_image_height(png, info));
@@ -95,7 +98,21 @@ hosted::Result<Screen> ReadScreenPng(const std::string& path) {
   for (int y = 0; y < screen.height; ++y)
     png_read_row(png, screen.pixels.data() + static_cast<size_t>(y) * screen.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  return screen;
+  return Decoded::Screen;
+}
+
+}  // namespace
+
+hosted::Result<Screen> ReadScreenPng(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return hosted::Failure{"cannot read " + path};
+  Screen screen;
+  switch (Decode(file.get(), screen)) {
+    case Decoded::Screen: return screen;
+    case Decoded::NotPalette: return hosted::Failure{path + " is not an 8-bit palette PNG"};
+    case Decoded::Undecodable: break;
+  }
+  return hosted::Failure{"cannot decode " + path};
 }
 
 }  // namespace sim

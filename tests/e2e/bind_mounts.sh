@@ -14,7 +14,6 @@ VOLGAUGE=$(realpath "$1")
 need_tools unshare:util-linux findmnt:util-linux chroot:coreutils
 unshare --mount --propagation private true 2> /dev/null ||
   skip "no private mount namespace can be made here (unshare --mount)"
-ok() { echo "ok: $*"; }
 
 read -r device source <<< "$(findmnt -no MAJ:MIN,SOURCE /)"
 [[ "$source" == /dev/* && "$device" != 0:* ]] ||

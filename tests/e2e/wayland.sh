@@ -15,7 +15,6 @@ VOLGAUGE=$(realpath "$1") SIM=$(realpath "$2") OUT=$(realpath -m "$3")
 CHECK="$HERE/check.py"
 need_tools weston:weston Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3
 rm -rf "$OUT" && mkdir -p "$OUT"
-ok() { echo "ok: $*"; }
 
 ROOT=$(mktemp -d) XVFB="" WESTON="" APP=""
 cleanup() {
@@ -325,5 +324,4 @@ if start_weston wl-seatless --backend=headless-backend.so; then
   stop_weston
 fi
 
-[ $failures = 0 ] && echo "all Wayland checks passed" || echo "$failures failure(s)"
-[ $failures = 0 ]
+end_checks "Wayland"

@@ -13,7 +13,6 @@ CHECK="$HERE/check.py"
 . "$HERE/../lib/checks.sh"
 need_tools Xvfb:xvfb xdotool:xdotool import:imagemagick python3:python3
 rm -rf "$OUT" && mkdir -p "$OUT"
-ok() { echo "ok: $*"; }
 
 ROOT=$(mktemp -d) XVFB="" APP=""
 cleanup() {
@@ -141,5 +140,4 @@ if start_app alt-enter; then
   end_app alt-enter
 fi
 
-[ $failures = 0 ] && echo "all window size checks passed" || echo "$failures failure(s)"
-[ $failures = 0 ]
+end_checks "window size"

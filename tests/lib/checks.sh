@@ -50,6 +50,7 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+ok() { echo "ok: $*"; }
 
 expect_exit() {
   [ "$3" = "$2" ] && echo "ok: $1 exit code $3" || fail "$1: exit code $3, expected $2"

@@ -267,5 +267,4 @@ rc=$?
 tr -d '\r' < "$OUT/unit-tests.txt" | grep -E "^\[  (PASSED|FAILED) |Failure|^\S.*:[0-9]+: " | head -40
 expect_exit "WINTESTS.EXE" 0 $rc
 
-[ "$failures" = 0 ] && echo "all checks under Wine passed" || echo "$failures checks under Wine failed"
-[ "$failures" = 0 ]
+end_checks "Wine"
