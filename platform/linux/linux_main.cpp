@@ -148,6 +148,10 @@ hosted::Result<int> Run(const std::vector<std::string>& args) {
   if (const auto bus = linux_machine::QuietSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"),
                                                     Environment("XDG_RUNTIME_DIR")))
     setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
+  // The program takes keys and plain ASCII text, never composed characters:
+  // no compose table for the keyboard's input method to parse at the display's
+  // start (the locale's takes X11's start 8 to 15 ms). One named is still read.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   desktop::TraceStart("program");
   VolGaugeMain();
 }

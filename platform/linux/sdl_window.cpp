@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -95,6 +97,19 @@ SDL_Rect AllDisplays() {
     if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&all, &bounds, &all);
   }
   return all;
+}
+
+// X11's window surface made and its shared memory's pages mapped while the
+// program's first drawing is still to come, so that the first present only
+// draws and sends: mapping them takes 2 ms at 640 x 480, about 10 at 2560 x 1920.
+void ReadyX11Surface(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->pixels == nullptr) return;
+  const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+#ifdef MADV_POPULATE_WRITE
+  if (madvise(surface->pixels, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+  std::memset(surface->pixels, 0, bytes);  // not page-aligned (no shared memory), or an older kernel
 }
 
 }  // namespace
@@ -191,6 +206,7 @@ hosted::Result<void> Window::Open(const VideoMode& mode, const std::vector<uint8
   SDL_StartTextInput();
   // Elsewhere the blank screen is sent as the first picture.
   if (!s.black_background) Present({});
+  else ReadyX11Surface(s.window);
   return {};
 }
 
