@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Figures of VOLGAUGE.EXE under Wine in a window on a private Xvfb, side by side
 # with a bare Win32 window showing the same picture (ANCHOR.EXE): start to the
-# first complete frame and peak memory. Both are watched pixel by pixel by
-# frame_probe. Wine is not Windows: the figures are informative only. Every
+# first complete frame and peak memory. Both start held at a gate (start_gate)
+# that frame_probe opens once it listens for the window's drawing, and are timed
+# from then. Wine is not Windows: the figures are informative only. Every
 # wait has a limit; the programs are stopped before the wineserver, and the
 # wineserver before the X server.
 # usage: wine_process.sh VOLGAUGE.EXE VOLGAUGE-SIM [RUNS [ANCHOR.EXE]]
-#   frame_probe from the build beside VOLGAUGE-SIM; ANCHOR.EXE by default from
+#   frame_probe and start_gate from the build beside VOLGAUGE-SIM; ANCHOR.EXE by default from
 #   the Windows build beside VOLGAUGE.EXE (benchmarks/windows/ANCHOR.EXE)
 set -uo pipefail
 [ $# -ge 2 ] || { echo "usage: wine_process.sh VOLGAUGE.EXE VOLGAUGE-SIM [RUNS [ANCHOR.EXE]]" >&2; exit 2; }
 EXE=$(realpath "$1") SIM=$(realpath "$2") RUNS=${3:-5}
 ANCHOR=$(realpath -m "${4:-$(dirname "$EXE")/../../benchmarks/windows/ANCHOR.EXE}")
 PROBE=$(realpath -m "$(dirname "$SIM")/benchmarks/frame_probe")
-for file in "$EXE" "$ANCHOR" "$SIM" "$PROBE"; do
+GATE_TOOL=$(dirname "$PROBE")/start_gate
+for file in "$EXE" "$ANCHOR" "$SIM" "$PROBE" "$GATE_TOOL"; do
   [ -f "$file" ] || { echo "wine_process.sh: $file is not built" >&2; exit 2; }
 done
 WINE=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null) ||
@@ -60,15 +62,14 @@ convert "$WORK/sim-1.png" -type truecolor BMP3:"$WORK/picture.bmp"
 PICTURE="Z:$(tr / '\\' <<< "$WORK/picture.bmp")"
 W=640 H=480
 
-# The process started is the Windows program itself: Wine's loader execs into it
-# under the same pid, which carries the window (_NET_WM_PID) and the memory.
+# The process started is the Windows program itself: the gate and then Wine's
+# loader exec into it under the same pid, which carries the window (_NET_WM_PID)
+# and the memory.
 measure() {  # NAME PROGRAM [ARGS]: first frame and, once it has settled, peak memory
   local name=$1 frame
   shift
-  T0=$(date +%s%N)
-  "$WINE" "$@" > /dev/null 2>&1 &
-  APP=$!
-  frame=$("$PROBE" "$APP" "$WORK/want.rgb" $W $H --since-ns "$T0" --timeout-ms 10000)
+  traced "$WINE" "$@"
+  frame=$("$PROBE" "$APP" "$WORK/want.rgb" $W $H --gate "$GATE" --timeout-ms 10000)
   echo "$frame" >> "$WORK/frames-$name"
   if [ "$frame" != timeout ]; then
     sleep 1
@@ -77,6 +78,7 @@ measure() {  # NAME PROGRAM [ARGS]: first frame and, once it has settled, peak m
   stop_app
 }
 
+machine_before=$(machine_note)
 for name in volgauge anchor; do : > "$WORK/frames-$name"; : > "$WORK/peaks-$name"; done
 for _ in $(seq "$RUNS"); do
   measure anchor "$ANCHOR" "$PICTURE"
@@ -86,9 +88,11 @@ done
 frame_v=$(grep -v timeout "$WORK/frames-volgauge" | median) frame_a=$(grep -v timeout "$WORK/frames-anchor" | median)
 peak_v=$(median < "$WORK/peaks-volgauge") peak_a=$(median < "$WORK/peaks-anchor")
 echo "VOLGAUGE.EXE against a bare Win32 window with the same picture, under $("$WINE" --version) ($RUNS runs, medians; Xvfb 1280x1024, window ${W}x$H)"
+echo "before: $machine_before"
 printf '%-52s %12s %12s %7s\n' figure VOLGAUGE.EXE "bare window" ratio
 printf '%-52s %12s %12s %7s\n' "start to the first complete frame, ms (D: empty)" "$frame_v" "$frame_a" "$(ratio "$frame_v" "$frame_a")"
 printf '%-52s %12s %12s %7s\n' "peak memory, MiB" "$peak_v" "$peak_a" "$(ratio "$peak_v" "$peak_a")"
 timeouts=$(cat "$WORK"/frames-* | grep -c timeout)
 echo "(timeouts: $timeouts)"
+echo "after: $(machine_note)"
 [ "$timeouts" = 0 ]
