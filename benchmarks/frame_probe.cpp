@@ -12,9 +12,9 @@
 // usage: frame_probe PID WANT.rgb WIDTH HEIGHT [options]
 //   WANT.rgb          the expected picture, raw 8-bit RGB of WIDTH x HEIGHT
 //   --region X,Y,W,H  compare only this part (default: all of it)
-//   --since-ns NS     report ms since this CLOCK_REALTIME time (default: since the key)
 //   --gate FIFO       the program waits to start until the probe, ready, opens FIFO and writes a
-//                     line to it: report ms since then
+//                     line to it: report ms since then (with neither it nor --key: since the
+//                     probe began)
 //   --key KEY         focus the window, send KEY (xdotool key syntax), then time from its press
 //   --exit            after the key, wait for PID to end instead of for the picture
 //   --timeout-ms MS   give up after MS (default 5000): prints "timeout", exit status 1
@@ -248,7 +248,7 @@ struct Options {
   const char* want_path = "";
   int width = 0, height = 0;
   Box region;
-  double since_ms = -1, timeout_ms = 5000;  // since_ms < 0: not given
+  double timeout_ms = 5000;
   std::string key, gate;
   bool wait_exit = false, tell_mapped = false;
   Window window = 0;  // 0: the probe finds PID's own
@@ -269,9 +269,6 @@ Options ParseOptions(int argc, char** argv) {
     if (option == "--region") {
       Box& region = options.region;
       std::sscanf(value, "%d,%d,%d,%d", &region.x, &region.y, &region.w, &region.h);
-      ++i;
-    } else if (option == "--since-ns") {
-      options.since_ms = std::atof(value) / 1e6;
       ++i;
     } else if (option == "--gate") {
       options.gate = value;
@@ -316,7 +313,7 @@ constexpr int GoOn = -1;
 
 // What the probe knows of the display and the program as it watches.
 struct Probe {
-  explicit Probe(const Options& given) : options(given), window(given.window), since_ms(given.since_ms) {}
+  explicit Probe(const Options& given) : options(given), window(given.window) {}
 
   const Options& options;
   Display* display = nullptr;
@@ -324,7 +321,7 @@ struct Probe {
   Window root = 0;
   Window window;  // the program's, once known
   double start_ms = 0;  // when the probe was ready: the timeout and the first frame count from it
-  double since_ms;  // what the figure counts from, once known (else < 0)
+  double since_ms = -1;  // what the figure counts from, once known (else < 0)
   // Every top-level window made from now on is watched from its making, so
   // that no drawing on the program's window goes unreported; the drawing seen
   // on each (as one box) until the program's is known.
