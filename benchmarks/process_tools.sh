@@ -75,8 +75,9 @@ measured_drives() {
   convert "$WORK/sim-1.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture.bmp"
   convert "$WORK/sim-2.png" -sample $((SCALE * 100))% -type truecolor BMP3:"$WORK/picture-2.bmp"
   W=$((640 * SCALE)) H=$((480 * SCALE))
-  CENTRE=$((203 * SCALE)),$((188 * SCALE)),$((193 * SCALE)),$((73 * SCALE))
-  awk -v width=640 -v region=203,188,193,73 -f "$BENCHMARKS/pacing_model.awk" "$WORK/sim.timeline" > "$WORK/model"
+  local centre=203,188,193,73  # on the screen; CENTRE is the same in the window's pixels
+  CENTRE=$(awk -F, -v scale="$SCALE" '{printf "%d,%d,%d,%d", $1 * scale, $2 * scale, $3 * scale, $4 * scale}' <<< "$centre")
+  awk -v width=640 -v region=$centre -f "$BENCHMARKS/pacing_model.awk" "$WORK/sim.timeline" > "$WORK/model"
   MODEL_START=$(awk '$1 == "start" {print $2}' "$WORK/model")
   MODEL_KEY=$(awk '$1 == "figures" {print $3}' "$WORK/model" | median)
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 
 namespace linux_machine {
 
@@ -33,6 +34,19 @@ int OnRequestFailed(Display*, XErrorEvent* error) {
   return 0;
 }
 
+struct X11Window {
+  Display* display = nullptr;
+  unsigned long window = 0;  // an XID
+};
+
+// The X connection and window behind an SDL window; nothing on another video driver.
+std::optional<X11Window> X11WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
 }  // namespace
 
 void CatchX11Faults(void (*display_lost)()) {
@@ -43,12 +57,11 @@ void CatchX11Faults(void (*display_lost)()) {
 }
 
 void WatchX11Window(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
   window_gone = false;
   watched_window = 0;
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  watched_window = info.info.x11.window;
+  const auto x11 = X11WindowOf(window);
+  if (!x11) return;
+  watched_window = x11->window;
   // X's own events reach the program only as these; DestroyNotify is among them.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
@@ -86,22 +99,19 @@ unsigned long WindowProperty(Display* display, unsigned long window, Atom proper
 }  // namespace
 
 bool PaintX11Background(SDL_Window* window, bool paint) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
+  const auto x11 = X11WindowOf(window);
+  if (!x11) return false;
   if (paint)
-    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    XSetWindowBackground(x11->display, x11->window, BlackPixel(x11->display, DefaultScreen(x11->display)));
   else
-    XSetWindowBackgroundPixmap(display, info.info.x11.window, None);
+    XSetWindowBackgroundPixmap(x11->display, x11->window, None);
   return true;
 }
 
 bool X11FullScreenByWindowManager(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
+  const auto x11 = X11WindowOf(window);
+  if (!x11) return true;
+  Display* display = x11->display;
   // A running manager names a window of its own on the root window, and that
   // window names itself; a name left behind by one that ended names nothing.
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
