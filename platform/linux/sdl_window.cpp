@@ -101,7 +101,7 @@ SDL_Rect AllDisplays() {
 
 // X11's window surface made and its shared memory's pages mapped while the
 // program's first drawing is still to come, so that the first present only
-// draws and sends: mapping them takes 2 ms at 640 x 480, about 10 at 2560 x 1920.
+// draws and sends: mapping them takes 1 to 2 ms at 640 x 480, about 20 at 2560 x 1920.
 void ReadyX11Surface(SDL_Window* window) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || surface->pixels == nullptr) return;
