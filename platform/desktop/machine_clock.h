@@ -25,6 +25,7 @@ class MachineClock {
     epoch_ms_ = source_();
     machine_ms_ = 0;
     synced_ = false;
+    fell_behind_ = 0;
   }
 
   // The program was asked for at `asked_ms` of the real time source, before
@@ -40,9 +41,15 @@ class MachineClock {
   double RealMs() const { return source_() - epoch_ms_; }
   double NowMs() const { return machine_ms_; }
   void Charge(double ms) {
-    if (synced_ && RealMs() - machine_ms_ > MaxBehindMs) Resync();
+    if (synced_ && RealMs() - machine_ms_ > MaxBehindMs) {
+      Resync();
+      ++fell_behind_;
+    }
     machine_ms_ += ms;
   }
+  // How often the host fell so far behind that the machine was brought up to
+  // real time since the start: each time, what follows sounds that much later.
+  int FellBehind() const { return fell_behind_; }
   // After waiting for the user: the machine's time is now.
   void Resync() { ResyncFrom(source_()); }
   // After waiting for the user, whose key came at `at_ms` of the real time
@@ -63,6 +70,7 @@ class MachineClock {
   double epoch_ms_;
   double machine_ms_ = 0;
   bool synced_ = false;
+  int fell_behind_ = 0;
 };
 
 }  // namespace desktop

@@ -204,6 +204,7 @@ PAGE_EXPORT(set_up) int32_t SetUp() {
 PAGE_EXPORT(set_asked_at) void SetAskedAt(double asked_ms) { machine.asked_ms = asked_ms; }
 
 PAGE_EXPORT(model_ms) double ModelMs() { return machine.model_ms; }
+PAGE_EXPORT(fell_behind) int32_t FellBehind() { return machine.clock.FellBehind(); }
 
 // When the key or click handed in next came (its event's time): the pass it
 // starts runs from then.

@@ -188,10 +188,15 @@ TEST(MachineClock, TheStartsDrawingRunsFromTheProgramsStart) {
   clock.Charge(5);
   EXPECT_EQ(clock.NowMs(), 5);  // not brought up to real time
   EXPECT_LT(clock.AheadMs(), 0);
+  EXPECT_EQ(clock.FellBehind(), 0);
   clock.Resync();  // after the first wait, a host far behind is brought up as before
   fake_now_ms += desktop::MachineClock::MaxBehindMs + 10;
   clock.Charge(5);
   EXPECT_GT(clock.AheadMs(), 0);
+  EXPECT_EQ(clock.FellBehind(), 1);  // told, for the checks of a machine's sound
+  fake_now_ms += desktop::MachineClock::MaxBehindMs;  // behind, but not that far
+  clock.Charge(5);
+  EXPECT_EQ(clock.FellBehind(), 1);
 }
 
 // The web page's start comes later than the clock's making: Start() counts from then,

@@ -5,8 +5,9 @@
                                       at 4:3 with nearest-pixel scaling as the machine does it
   check.py fills AUDIO.raw DRAWLOG    the clicks of each meter fill in the captured sound
                                       agree with the drawing cost of the fill's bars
-                                      (under an emulator, VOLGAUGE_CHECK_EMULATED=1: they
-                                      come no sooner than it)
+                                      (under an emulator, or where the machine fell far
+                                      behind, VOLGAUGE_CHECK_EMULATED=1: they come no
+                                      sooner than it)
   check.py beep AUDIO.raw             the missing-disk beep: 140 Hz, a pause, 280 Hz
   check.py beeps AUDIO.raw            prints how many missing-disk beeps were heard
 """

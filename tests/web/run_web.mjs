@@ -350,8 +350,11 @@ async function heard(page, events, name) {
   writeFileSync(file, Buffer.from(packed, "base64"));
   return file;
 }
-function analysed(name, args) {
-  const run = spawnSync("python3", [soundCheck, ...args], { encoding: "utf8" });
+// `fellBehind`: the page fell far enough behind during what was heard that its
+// machine was brought up to real time, so the clicks may come later, never sooner.
+function analysed(name, args, fellBehind = false) {
+  const env = fellBehind ? { ...process.env, VOLGAUGE_CHECK_EMULATED: "1" } : process.env;
+  const run = spawnSync("python3", [soundCheck, ...args], { encoding: "utf8", env });
   check(name, run.status === 0, (run.stdout + run.stderr).trim().split("\n").pop());
 }
 await group("sound", async () => {
@@ -365,18 +368,22 @@ await group("sound", async () => {
   const page = await open(query(pairs));
   const passEvents = [];
   await waitForKeyRead(page, 1);
+  const behind = [];
   for (const [n, key] of [[2, "c"], [3, "a"]]) {
-    const before = await page.evaluate(() => volgauge.soundEvents.length);
+    const before = await page.evaluate(() => [volgauge.soundEvents.length, volgauge.fellBehind()]);
     await press(page, key);
     await waitForKeyRead(page, n);
-    passEvents.push(await page.evaluate((from) => volgauge.soundEvents.slice(from), before));
+    passEvents.push(await page.evaluate((from) => volgauge.soundEvents.slice(from), before[0]));
+    behind.push(await page.evaluate((from) => volgauge.fellBehind() > from, before[1]));
   }
   const atRead3 = expected.timeline.indexOf("key read 3");
   const simEvents = speakerEvents(expected.timeline.slice(0, atRead3));
   const pageEvents = (await page.evaluate(() => volgauge.soundEvents)).map(([, divisor]) => divisor);
   check("the speaker's events are the sim's", pageEvents.join(" ") === simEvents.join(" "),
     `${pageEvents.length} events beside the sim's ${simEvents.length}`);
-  analysed("a fill's clicks keep the drawing's pace", ["fills", await heard(page, passEvents[0], "sound-fill"), drawLog]);
+  analysed("a fill's clicks keep the drawing's pace", ["fills", await heard(page, passEvents[0], "sound-fill"), drawLog],
+    behind[0]);
+  if (behind[0]) console.log("(the page fell behind during the fill: its clicks may come later)");
   analysed("the missing-disk beep", ["beep", await heard(page, passEvents[1], "sound-beep")]);
   await page.close();
 });

@@ -53,6 +53,9 @@
     // ms when the program waits for key read n (all before it drawn), and when
     // the pass after key read n has drawn its figures.
     keyAt: 0, frames: [], modelAtKeyRead: [], modelAtFigures: [], audioState: "none", failure: "",
+    // How often this run's page fell so far behind the machine's time that the
+    // machine was brought up to real time (its sound then comes that much later).
+    fellBehind: () => (program && program.x ? program.x.fell_behind() : 0),
   };
   window.volgauge = observed;
   const setState = (state) => {
